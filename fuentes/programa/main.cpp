@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+    std::cout << "quilvar\n";
+    return 0;
+}
