@@ -1,0 +1,64 @@
+// The SLD tree as the engine builds it: one record per node, terms still terms.
+//
+// Records live in the build's store (`almacen`); the tree is owned by the `arbol_sld` that made
+// it and freed with it. Children are held in search order, numbers follow depth-first pre-order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "logica/almacen.h"
+#include "logica/hbvs.h"
+#include "logica/termino.h"
+#include "logica/umg.h"
+
+namespace quilvar {
+
+// How a node was reached: cl(N), prim or ac(N).
+enum class tipo_arco : std::uint8_t { clausula, primitiva, corte };
+
+// The outcome (field 9): children, or a leaf marker.
+enum class resultado_nodo : std::uint8_t { sin_decidir, nodo, fallo, exito, tope, corte, ciclo };
+
+enum class tipo_ciclo : std::uint8_t { ciclica, repetida };
+
+struct nodo_sld {
+    int numero = 0;  // 0 until the driver reaches the node
+    std::span<const termino> resolvente;
+    std::span<const ligadura> unificador;
+    termino objetivo_padre;  // the atom x at the root
+    int nivel = 0;
+    int indice = 0;  // 0 until set
+    tipo_arco arco = tipo_arco::clausula;
+    // cl(N): the clause number (0 at the root); ac(N): the cut's owner, 0 while it has none.
+    int arco_numero = 0;
+    std::span<const entrada_nombre> nombres;
+    std::span<const ligadura> respuesta;
+    resultado_nodo resultado = resultado_nodo::sin_decidir;
+    tipo_ciclo ciclo = tipo_ciclo::ciclica;
+    int referencia = 0;  // N of corte(N) or ciclo(N, Kind)
+    std::span<nodo_sld* const> hijos;  // search order; empty unless `resultado` is nodo
+};
+
+// Build rules `rbs`. Any search or selection word other than the first two acts as random.
+enum class regla_busqueda : std::uint8_t { arriba, abajo, indeterminada };
+enum class regla_seleccion : std::uint8_t { izquierda, derecha, indeterminada };
+struct rbs {
+    regla_busqueda busqueda = regla_busqueda::arriba;
+    regla_seleccion seleccion = regla_seleccion::izquierda;
+    bool ciclos = false;  // the cycle switch si/no
+};
+[[nodiscard]] regla_busqueda regla_busqueda_de(std::string_view palabra);
+[[nodiscard]] regla_seleccion regla_seleccion_de(std::string_view palabra);
+
+struct arbol_sld {
+    std::unique_ptr<almacen> memoria;  // owns every node and term of the tree
+    nodo_sld* raiz = nullptr;
+    programa clausulas;  // as read, for the listing
+    lista_nombres nombres_objetivo;
+    std::size_t numero_nodos = 0;
+};
+
+}  // namespace quilvar
