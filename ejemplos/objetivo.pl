@@ -1,0 +1,1 @@
+:- abuelo(juan, N).
