@@ -30,7 +30,8 @@ enum clase_caracter : std::uint8_t {
 constexpr std::uint8_t clase_ascii(unsigned char c) {
     if (c >= '0' && c <= '9') return c_alfanumerico | c_digito;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') return c_alfanumerico;
-    if (std::string_view("#$&*+-./:<=>?@\\^~").find(static_cast<char>(c)) != std::string_view::npos) {
+    if (std::string_view("#$&*+-./:<=>?@\\^~").find(static_cast<char>(c)) !=
+        std::string_view::npos) {
         return c_simbolo;
     }
     if (std::string_view("()[]{},|").find(static_cast<char>(c)) != std::string_view::npos) {
@@ -127,38 +128,70 @@ operadores buscar_operadores(std::string_view nombre) {
         tipo_op tipo;
     };
     static constexpr fila tabla[] = {
-        {"$", 1, tipo_op::fx},          {",", 1000, tipo_op::xfy},
-        {"|", 1105, tipo_op::xfy},      {"*", 400, tipo_op::yfx},
-        {"**", 200, tipo_op::xfx},      {"*->", 1050, tipo_op::xfy},
-        {"+", 200, tipo_op::fy},        {"+", 500, tipo_op::yfx},
-        {"-", 200, tipo_op::fy},        {"-", 500, tipo_op::yfx},
-        {"-->", 1200, tipo_op::xfx},    {"->", 1050, tipo_op::xfy},
-        {"/", 400, tipo_op::yfx},       {"//", 400, tipo_op::yfx},
-        {"/\\", 500, tipo_op::yfx},     {":", 600, tipo_op::xfy},
-        {":-", 1200, tipo_op::fx},      {":-", 1200, tipo_op::xfx},
-        {":<", 700, tipo_op::xfx},      {":=", 800, tipo_op::xfx},
-        {";", 1100, tipo_op::xfy},      {"<", 700, tipo_op::xfx},
-        {"<<", 400, tipo_op::yfx},      {"=", 700, tipo_op::xfx},
-        {"=..", 700, tipo_op::xfx},     {"=:=", 700, tipo_op::xfx},
-        {"=<", 700, tipo_op::xfx},      {"==", 700, tipo_op::xfx},
-        {"=>", 1200, tipo_op::xfx},     {"=@=", 700, tipo_op::xfx},
-        {"=\\=", 700, tipo_op::xfx},    {">", 700, tipo_op::xfx},
-        {">:<", 700, tipo_op::xfx},     {">=", 700, tipo_op::xfx},
-        {">>", 400, tipo_op::yfx},      {"?-", 1200, tipo_op::fx},
-        {"@<", 700, tipo_op::xfx},      {"@=<", 700, tipo_op::xfx},
-        {"@>", 700, tipo_op::xfx},      {"@>=", 700, tipo_op::xfx},
-        {"\\", 200, tipo_op::fy},       {"\\+", 900, tipo_op::fy},
-        {"\\/", 500, tipo_op::yfx},     {"\\=", 700, tipo_op::xfx},
-        {"\\==", 700, tipo_op::xfx},    {"\\=@=", 700, tipo_op::xfx},
-        {"^", 200, tipo_op::xfy},       {"as", 700, tipo_op::xfx},
-        {"discontiguous", 1150, tipo_op::fx}, {"div", 400, tipo_op::yfx},
-        {"dynamic", 1150, tipo_op::fx}, {"initialization", 1150, tipo_op::fx},
-        {"is", 700, tipo_op::xfx},      {"meta_predicate", 1150, tipo_op::fx},
-        {"mod", 400, tipo_op::yfx},     {"module_transparent", 1150, tipo_op::fx},
-        {"multifile", 1150, tipo_op::fx}, {"public", 1150, tipo_op::fx},
-        {"rdiv", 400, tipo_op::yfx},    {"rem", 400, tipo_op::yfx},
-        {"table", 1150, tipo_op::fx},   {"thread_initialization", 1150, tipo_op::fx},
-        {"thread_local", 1150, tipo_op::fx}, {"volatile", 1150, tipo_op::fx},
+        {"$", 1, tipo_op::fx},
+        {",", 1000, tipo_op::xfy},
+        {"|", 1105, tipo_op::xfy},
+        {"*", 400, tipo_op::yfx},
+        {"**", 200, tipo_op::xfx},
+        {"*->", 1050, tipo_op::xfy},
+        {"+", 200, tipo_op::fy},
+        {"+", 500, tipo_op::yfx},
+        {"-", 200, tipo_op::fy},
+        {"-", 500, tipo_op::yfx},
+        {"-->", 1200, tipo_op::xfx},
+        {"->", 1050, tipo_op::xfy},
+        {"/", 400, tipo_op::yfx},
+        {"//", 400, tipo_op::yfx},
+        {"/\\", 500, tipo_op::yfx},
+        {":", 600, tipo_op::xfy},
+        {":-", 1200, tipo_op::fx},
+        {":-", 1200, tipo_op::xfx},
+        {":<", 700, tipo_op::xfx},
+        {":=", 800, tipo_op::xfx},
+        {";", 1100, tipo_op::xfy},
+        {"<", 700, tipo_op::xfx},
+        {"<<", 400, tipo_op::yfx},
+        {"=", 700, tipo_op::xfx},
+        {"=..", 700, tipo_op::xfx},
+        {"=:=", 700, tipo_op::xfx},
+        {"=<", 700, tipo_op::xfx},
+        {"==", 700, tipo_op::xfx},
+        {"=>", 1200, tipo_op::xfx},
+        {"=@=", 700, tipo_op::xfx},
+        {"=\\=", 700, tipo_op::xfx},
+        {">", 700, tipo_op::xfx},
+        {">:<", 700, tipo_op::xfx},
+        {">=", 700, tipo_op::xfx},
+        {">>", 400, tipo_op::yfx},
+        {"?-", 1200, tipo_op::fx},
+        {"@<", 700, tipo_op::xfx},
+        {"@=<", 700, tipo_op::xfx},
+        {"@>", 700, tipo_op::xfx},
+        {"@>=", 700, tipo_op::xfx},
+        {"\\", 200, tipo_op::fy},
+        {"\\+", 900, tipo_op::fy},
+        {"\\/", 500, tipo_op::yfx},
+        {"\\=", 700, tipo_op::xfx},
+        {"\\==", 700, tipo_op::xfx},
+        {"\\=@=", 700, tipo_op::xfx},
+        {"^", 200, tipo_op::xfy},
+        {"as", 700, tipo_op::xfx},
+        {"discontiguous", 1150, tipo_op::fx},
+        {"div", 400, tipo_op::yfx},
+        {"dynamic", 1150, tipo_op::fx},
+        {"initialization", 1150, tipo_op::fx},
+        {"is", 700, tipo_op::xfx},
+        {"meta_predicate", 1150, tipo_op::fx},
+        {"mod", 400, tipo_op::yfx},
+        {"module_transparent", 1150, tipo_op::fx},
+        {"multifile", 1150, tipo_op::fx},
+        {"public", 1150, tipo_op::fx},
+        {"rdiv", 400, tipo_op::yfx},
+        {"rem", 400, tipo_op::yfx},
+        {"table", 1150, tipo_op::fx},
+        {"thread_initialization", 1150, tipo_op::fx},
+        {"thread_local", 1150, tipo_op::fx},
+        {"volatile", 1150, tipo_op::fx},
         {"xor", 400, tipo_op::yfx},
         // The dot of dicts: every "."/2 is a list here, but the atom '.' is still bracketed as
         // an operand, as the system does.
@@ -185,7 +218,7 @@ struct info_atomo {
     bool es_barra = false;
     bool es_menos = false;
     bool es_dolar_var = false;  // '$VAR'
-    bool es_variable = false;  // a valid variable name, as '$VAR'(Name) shows it bare
+    bool es_variable = false;   // a valid variable name, as '$VAR'(Name) shows it bare
     char32_t primero = sin_caracter;
     char32_t ultimo = sin_caracter;
     operadores ops;
@@ -195,7 +228,9 @@ struct info_atomo {
 
 bool es_minuscula(char c) { return c >= 'a' && c <= 'z'; }
 bool es_mayuscula(char c) { return c >= 'A' && c <= 'Z'; }
-bool es_alfanumerico(char c) { return (ascii.clases[static_cast<unsigned char>(c)] & c_alfanumerico) != 0; }
+bool es_alfanumerico(char c) {
+    return (ascii.clases[static_cast<unsigned char>(c)] & c_alfanumerico) != 0;
+}
 bool es_simbolo(char c) { return (ascii.clases[static_cast<unsigned char>(c)] & c_simbolo) != 0; }
 
 // The quoted writer's decision for an ASCII atom.
@@ -233,13 +268,27 @@ void anadir_escapado(std::string& destino, std::string_view s, char comilla) {
             continue;
         }
         switch (c) {
-            case 7: destino += "\\a"; break;
-            case '\b': destino += "\\b"; break;
-            case '\t': destino += "\\t"; break;
-            case '\n': destino += "\\n"; break;
-            case 11: destino += "\\v"; break;
-            case '\r': destino += "\\r"; break;
-            case '\f': destino += "\\f"; break;
+            case 7:
+                destino += "\\a";
+                break;
+            case '\b':
+                destino += "\\b";
+                break;
+            case '\t':
+                destino += "\\t";
+                break;
+            case '\n':
+                destino += "\\n";
+                break;
+            case 11:
+                destino += "\\v";
+                break;
+            case '\r':
+                destino += "\\r";
+                break;
+            case '\f':
+                destino += "\\f";
+                break;
             default: {
                 char hex[8];
                 const auto r = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16);
@@ -280,8 +329,7 @@ void preparar(info_atomo& info, atomo a) {
             info.forma = forma_atomo::entre_comillas;
         }
         const termino var[] = {termino::de_atomo(a)};
-        const std::string como_var =
-            prolog::escribir_q(termino::compuesto(internar("$VAR"), var));
+        const std::string como_var = prolog::escribir_q(termino::compuesto(internar("$VAR"), var));
         info.es_variable = como_var == s;
     }
     info.primero = primer_caracter(info.texto);
@@ -481,17 +529,29 @@ private:
 
     void ejecutar(const tarea& x) {
         switch (x.tipo) {
-            case tarea_tipo::termino: termino_(x.t, static_cast<int>(x.n), x.arg_op); return;
-            case tarea_tipo::caracter: pegado(static_cast<char>(x.n)); return;
-            case tarea_tipo::cola_lista: cola_lista(x.t); return;
-            case tarea_tipo::argumentos: argumentos(x.t, x.n); return;
-            case tarea_tipo::operador_infijo: operador_infijo(x.t); return;
+            case tarea_tipo::termino:
+                termino_(x.t, static_cast<int>(x.n), x.arg_op);
+                return;
+            case tarea_tipo::caracter:
+                pegado(static_cast<char>(x.n));
+                return;
+            case tarea_tipo::cola_lista:
+                cola_lista(x.t);
+                return;
+            case tarea_tipo::argumentos:
+                argumentos(x.t, x.n);
+                return;
+            case tarea_tipo::operador_infijo:
+                operador_infijo(x.t);
+                return;
         }
     }
 
     void termino_(termino t, int prioridad, bool arg_op) {
         switch (t.clase()) {
-            case clase_termino::variable: nombre_variable(t); return;
+            case clase_termino::variable:
+                nombre_variable(t);
+                return;
             case clase_termino::atomo: {
                 const info_atomo& info = info_de(t.valor_atomo());
                 // An operator standing as an operand is bracketed, so that - (-) reads back.
@@ -534,7 +594,9 @@ private:
                 m_marcas = 0;
                 return;
             }
-            case clase_termino::compuesto: compuesto(t, prioridad); return;
+            case clase_termino::compuesto:
+                compuesto(t, prioridad);
+                return;
         }
     }
 
@@ -564,8 +626,7 @@ private:
             }
             atomo_escrito(info);
             marcar(m_prefijo | (info.es_menos ? m_signo : 0));
-            empujar(t.argumento(0), op.tipo == tipo_op::fx ? op.prioridad - 1 : op.prioridad,
-                    true);
+            empujar(t.argumento(0), op.tipo == tipo_op::fx ? op.prioridad - 1 : op.prioridad, true);
             return;
         }
         if (aridad == 2 && info.ops.infijo.prioridad > 0) {

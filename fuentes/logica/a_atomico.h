@@ -41,7 +41,8 @@ void escribir(std::string& destino, termino t, std::span<const entrada_nombre> n
 // right-nested conjunction X1/T1, X2/T2, ... Made in the current store.
 [[nodiscard]] termino a_sust(std::span<const ligadura> s);
 // The text of a_sust(s), written without building it.
-[[nodiscard]] std::string a_sustitucion(std::span<const ligadura> s, std::span<const entrada_nombre> nombres);
+[[nodiscard]] std::string a_sustitucion(std::span<const ligadura> s,
+                                        std::span<const entrada_nombre> nombres);
 void escribir_sustitucion(std::string& destino, std::span<const ligadura> s,
                           std::span<const entrada_nombre> nombres);
 

@@ -1,5 +1,3 @@
-#include "logica/a_atomico.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "logica/a_atomico.h"
 #include "logica/hbvs.h"
 #include "logica/prolog.h"
 
@@ -129,8 +128,8 @@ TEST(AAtomico, SinNombreFalla) {
 TEST(AAtomico, Sustituciones) {
     const termino x = termino::variable_nueva(), y = termino::variable_nueva();
     const termino a = termino::variable_nueva(), t1 = termino::variable_nueva();
-    const lista_nombres nombres{{internar("X"), x}, {internar("Y"), y}, {internar("A"), a},
-                                {internar("T1"), t1}};
+    const lista_nombres nombres{
+        {internar("X"), x}, {internar("Y"), y}, {internar("A"), a}, {internar("T1"), t1}};
     struct caso_s {
         sustitucion s;
         const char* esperado;
@@ -139,8 +138,7 @@ TEST(AAtomico, Sustituciones) {
         {{}, "{}"},
         {{{x, y}, {y, y}}, "{X/Y,Y/Y}"},
         {{{x, C("+", {a, termino::de_entero(1)})}}, "{X/(A+1)}"},
-        {{{x, termino::lista(std::vector<termino>{A("a")}, t1)}, {y, A("[]")}},
-         "{X/[a|T1],Y/[]}"},
+        {{{x, termino::lista(std::vector<termino>{A("a")}, t1)}, {y, A("[]")}}, "{X/[a|T1],Y/[]}"},
         {{{x, A("-")}, {y, termino::de_entero(-1)}}, "{X/(-),Y/ -1}"},
         {{{x, C("/", {A("a"), A("b")})}}, "{X/(a/b)}"},
         {{{x, C("*", {A("a"), A("b")})}}, "{X/(a*b)}"},
@@ -228,12 +226,17 @@ public:
     termino termino_(int profundidad) {
         const int r = uno(profundidad <= 0 ? 6 : 16);
         switch (r) {
-            case 0: return m_variables[uno(static_cast<int>(m_variables.size()))];
+            case 0:
+                return m_variables[uno(static_cast<int>(m_variables.size()))];
             case 1:
-            case 2: return A(elegir(atomos_()));
-            case 3: return entero();
-            case 4: return flotante();
-            case 5: return cadena();
+            case 2:
+                return A(elegir(atomos_()));
+            case 3:
+                return entero();
+            case 4:
+                return flotante();
+            case 5:
+                return cadena();
             case 6:
             case 7:
             case 8: {
@@ -241,26 +244,33 @@ public:
                 return C(elegir(ops), {termino_(profundidad - 1), termino_(profundidad - 1)});
             }
             case 9:
-            case 10: return C(elegir(prefijos()), {termino_(profundidad - 1)});
+            case 10:
+                return C(elegir(prefijos()), {termino_(profundidad - 1)});
             case 11: {
                 std::vector<termino> elementos(static_cast<std::size_t>(uno(4) + 1));
                 for (auto& e : elementos) e = termino_(profundidad - 1);
                 const termino cola = uno(3) == 0 ? termino_(profundidad - 1) : lista_vacia();
                 return termino::lista(elementos, cola);
             }
-            case 12: return C("{}", {termino_(profundidad - 1)});
+            case 12:
+                return C("{}", {termino_(profundidad - 1)});
             case 13: {
                 switch (uno(4)) {
-                    case 0: return C("$VAR", {termino::de_entero(uno(80) - 5)});
-                    case 1: return C("$VAR", {A(elegir({"Foo", "_x", "foo", "_[", "x y"}))});
-                    case 2: return C("$VAR", {termino_(profundidad - 1)});
-                    default: return C("$VAR", {A("A"), A("B")});
+                    case 0:
+                        return C("$VAR", {termino::de_entero(uno(80) - 5)});
+                    case 1:
+                        return C("$VAR", {A(elegir({"Foo", "_x", "foo", "_[", "x y"}))});
+                    case 2:
+                        return C("$VAR", {termino_(profundidad - 1)});
+                    default:
+                        return C("$VAR", {A("A"), A("B")});
                 }
             }
             default: {
                 std::vector<termino> args(static_cast<std::size_t>(uno(3) + 1));
                 for (auto& a : args) a = termino_(profundidad - 1);
-                const std::string_view f = uno(3) == 0 ? elegir(atomos_()) : elegir({"f", "g", "h"});
+                const std::string_view f =
+                    uno(3) == 0 ? elegir(atomos_()) : elegir({"f", "g", "h"});
                 // An operator name with the wrong arity is written in canonical form.
                 return termino::compuesto(internar(f), args);
             }
@@ -281,45 +291,83 @@ private:
 
     static const std::vector<std::string_view>& infijos() {
         static const std::vector<std::string_view> v{
-            ",", "|", "*", "**", "*->", "+", "-", "-->", "->", "/", "//", "/\\", ":", ":-", ":<",
-            ":=", ";", "<", "<<", "=", "=..", "=:=", "=<", "==", "=>", "=@=", "=\\=", ">", ">:<",
-            ">=", ">>", "@<", "@=<", "@>", "@>=", "\\/", "\\=", "\\==", "\\=@=", "^", "as",
-            "div", "is", "mod", "rdiv", "rem", "xor"};
+            ",",   "|",    "*",     "**", "*->", "+",   "-",  "-->", "->",   "/",   "//",  "/\\",
+            ":",   ":-",   ":<",    ":=", ";",   "<",   "<<", "=",   "=..",  "=:=", "=<",  "==",
+            "=>",  "=@=",  "=\\=",  ">",  ">:<", ">=",  ">>", "@<",  "@=<",  "@>",  "@>=", "\\/",
+            "\\=", "\\==", "\\=@=", "^",  "as",  "div", "is", "mod", "rdiv", "rem", "xor"};
         return v;
     }
     static const std::vector<std::string_view>& prefijos() {
-        static const std::vector<std::string_view> v{
-            "$", "+", "-", ":-", "?-", "\\", "\\+", "dynamic", "discontiguous", "table",
-            "initialization", "-", "-", "\\+", "f", "'quoted'"};
+        static const std::vector<std::string_view> v{"$",
+                                                     "+",
+                                                     "-",
+                                                     ":-",
+                                                     "?-",
+                                                     "\\",
+                                                     "\\+",
+                                                     "dynamic",
+                                                     "discontiguous",
+                                                     "table",
+                                                     "initialization",
+                                                     "-",
+                                                     "-",
+                                                     "\\+",
+                                                     "f",
+                                                     "'quoted'"};
         return v;
     }
     static const std::vector<std::string_view>& atomos_() {
         static const std::vector<std::string_view> v{
-            "a", "b", "foo", "fooBar", "f_1", "[]", "{}", "!", ";", ",", "|", "+", "-", "*",
-            "\\+", ":-", "-->", "is", "mod", "dynamic", "$", "=..", "#", "&", "@", "::", "..",
-            "A", "Hello", "_x", "hello world", "", "it's", "a\\b", "\n", "tab\there", "\x01",
-            "\x7f", "1a", ".", "/*", "/**/", "é", "ñandú", "É", "aÉ", "×", "→", "α", "a→",
-            "λx", "x.y", "[", "]", "{", "}", "(", "'", "\"", "`", "a`b", "%", "^", "~", "?",
-            "true", "x", "-1", "1"};
+            "a",    "b",       "foo",  "fooBar",      "f_1", "[]",   "{}",   "!",     ";",
+            ",",    "|",       "+",    "-",           "*",   "\\+",  ":-",   "-->",   "is",
+            "mod",  "dynamic", "$",    "=..",         "#",   "&",    "@",    "::",    "..",
+            "A",    "Hello",   "_x",   "hello world", "",    "it's", "a\\b", "\n",    "tab\there",
+            "\x01", "\x7f",    "1a",   ".",           "/*",  "/**/", "é",    "ñandú", "É",
+            "aÉ",   "×",       "→",    "α",           "a→",  "λx",   "x.y",  "[",     "]",
+            "{",    "}",       "(",    "'",           "\"",  "`",    "a`b",  "%",     "^",
+            "~",    "?",       "true", "x",           "-1",  "1"};
         return v;
     }
 
     termino entero() {
         switch (uno(6)) {
-            case 0: return termino::de_entero(uno(10));
-            case 1: return termino::de_entero(-uno(1000));
-            case 2: return termino::de_entero(std::numeric_limits<std::int64_t>::max());
-            case 3: return termino::de_entero(std::numeric_limits<std::int64_t>::min());
-            case 4: return termino::de_entero_texto("-98765432109876543210987654321");
-            default: return termino::de_entero_texto("123456789012345678901234567890");
+            case 0:
+                return termino::de_entero(uno(10));
+            case 1:
+                return termino::de_entero(-uno(1000));
+            case 2:
+                return termino::de_entero(std::numeric_limits<std::int64_t>::max());
+            case 3:
+                return termino::de_entero(std::numeric_limits<std::int64_t>::min());
+            case 4:
+                return termino::de_entero_texto("-98765432109876543210987654321");
+            default:
+                return termino::de_entero_texto("123456789012345678901234567890");
         }
     }
     termino flotante() {
-        static const double bonitos[] = {0.0,    -0.0,   1.0,     -1.0,    0.1,   1.0e10,
-                                         1.0e15, 1.0e16, 1.0e14,  1.0e-4,  1.0e-5, 123.456,
-                                         1.0e22, 1.0e100, 5.0e-324, 2.5e-5, 0.000123,
-                                         1.7976931348623157e308, 0.30000000000000004,
-                                         -2.5,   1.0e300 * 1.0e300, -1.0e300 * 1.0e300};
+        static const double bonitos[] = {0.0,
+                                         -0.0,
+                                         1.0,
+                                         -1.0,
+                                         0.1,
+                                         1.0e10,
+                                         1.0e15,
+                                         1.0e16,
+                                         1.0e14,
+                                         1.0e-4,
+                                         1.0e-5,
+                                         123.456,
+                                         1.0e22,
+                                         1.0e100,
+                                         5.0e-324,
+                                         2.5e-5,
+                                         0.000123,
+                                         1.7976931348623157e308,
+                                         0.30000000000000004,
+                                         -2.5,
+                                         1.0e300 * 1.0e300,
+                                         -1.0e300 * 1.0e300};
         if (uno(2) == 0) return termino::de_flotante(bonitos[uno(std::size(bonitos))]);
         double d;
         do {
@@ -332,8 +380,8 @@ private:
     }
     termino cadena() {
         return termino::de_cadena(
-            elegir({"", "abc", "say \"hi\"", "it's", "a\\b", "line\nnext", "\t\x01\x7f",
-                    "ñandú", "é\x01", "emoji 😀", "\xc2\xa0nbsp", "`"}));
+            elegir({"", "abc", "say \"hi\"", "it's", "a\\b", "line\nnext", "\t\x01\x7f", "ñandú",
+                    "é\x01", "emoji 😀", "\xc2\xa0nbsp", "`"}));
     }
 
     std::mt19937 m_azar;

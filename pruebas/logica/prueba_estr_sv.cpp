@@ -1,5 +1,3 @@
-#include "logica/estr_sv.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,6 +6,7 @@
 
 #include "logica/a_atomico.h"
 #include "logica/almacen.h"
+#include "logica/estr_sv.h"
 #include "logica/hbvs.h"
 #include "logica/prolog.h"
 
@@ -158,7 +157,8 @@ TEST_F(ArbolApp, HojasYArcosSeCopian) {
 
 TEST_F(ArbolApp, RegistrosMalFormadosSonErrores) {
     // A variable that the node's names list does not know.
-    m_nodos[2].resolvente = m_terminos.emplace_back(std::vector{C("p", {termino::variable_nueva()})});
+    m_nodos[2].resolvente =
+        m_terminos.emplace_back(std::vector{C("p", {termino::variable_nueva()})});
     EXPECT_THROW((void)sustituir_variables_sld(m_nodos[0], {}), error_sin_nombre);
     m_nodos[2].resolvente = {};
     // Offsets for fewer nodes than the tree has, and a node the driver never numbered.
