@@ -316,7 +316,7 @@ void preparar(info_atomo& info, atomo a) {
     if (es_ascii(s)) {
         if (necesita_comillas(s)) {
             info.forma = forma_atomo::entre_comillas;
-            info.texto = "'";
+            info.texto.assign(1, '\'');
             anadir_escapado(info.texto, s, '\'');
             info.texto += '\'';
         } else {
