@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,15 @@ struct arbol_visual {
     std::vector<nodo_visual> nodos;  // pre-order
     std::vector<linea_visual> programa;
 };
+
+// The display tree of a laid-out engine tree, flat in pre-order. `desplazamientos[n - 1]` is the
+// layout offset of node n; an empty span leaves every offset 0. Each node's terms are written
+// with its own names list. Raises error_sin_nombre for a variable without a name, and
+// std::invalid_argument for a record the driver left unnumbered or an offset missing.
+[[nodiscard]] std::vector<nodo_visual> sustituir_variables_sld(
+    const nodo_sld& raiz, std::span<const double> desplazamientos);
+
+// The program listing: each clause's head and body literals with the clause's own names.
+[[nodiscard]] std::vector<linea_visual> sustituir_variables_hbv(const programa& p);
 
 }  // namespace quilvar

@@ -407,7 +407,7 @@ std::string escribir_q(termino t, const lista_nombres& nombres) {
     marco m;
     hacia_prolog conversor;
     const term_t p = conversor.convertir(t);
-    // '$VAR'(Name) is written as Name itself, whatever the text: names such as _[ stay as they are.
+    // writeq shows '$VAR'(Name) as Name itself when Name is a valid variable name.
     const functor_t var = PL_new_functor(PL_new_atom("$VAR"), 1);
     for (const auto& [nuestra, suya] : conversor.variables) {
         for (const auto& e : nombres) {
@@ -422,7 +422,26 @@ std::string escribir_q(termino t, const lista_nombres& nombres) {
             }
         }
     }
-    return texto_de(p, CVT_WRITEQ);
+    // Through writeq/1 itself: CVT_WRITEQ writes without character escapes ('it''s' for
+    // 'it\'s', raw line breaks), which is not what writeq shows.
+    const term_t args = PL_new_term_refs(3);
+    const term_t salida = PL_new_term_ref();
+    if (!PL_unify_term(args, PL_FUNCTOR_CHARS, "string", 1, PL_TERM, salida) ||
+        !PL_put_chars(args + 1, PL_STRING | REP_UTF8, 2, "~q") ||
+        !PL_unify_term(args + 2, PL_LIST, 1, PL_TERM, p)) {
+        throw error_prolog("Prolog stack exhausted");
+    }
+    const qid_t q = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION | PL_Q_NODEBUG,
+                                  PL_predicate("format", 3, "system"), args);
+    const int r = PL_next_solution(q);
+    if (!r) {
+        const term_t e = PL_exception(q);
+        std::string texto = e ? escribir_excepcion(e) : std::string("format/3 failed");
+        PL_cut_query(q);
+        throw error_prolog(texto);
+    }
+    PL_cut_query(q);
+    return texto_de(salida, CVT_STRING);
 }
 
 termino evaluar(termino expresion) {

@@ -48,7 +48,8 @@ struct termino_leido {
 [[nodiscard]] std::optional<termino_leido> leer_texto(std::string_view texto);
 
 // The Prolog system's writeq of a term, each variable written as its name in `nombres`
-// (any text, valid variable name or not); variables without a name get the system's _G form.
+// (a text that is not a valid variable name shows as '$VAR'(Text)); variables without a name
+// get the system's _G form.
 [[nodiscard]] std::string escribir_q(termino t, const lista_nombres& nombres = {});
 
 // Left is Expr: the value of Expr.
