@@ -400,6 +400,18 @@ void iniciar() {
     if (!PL_initialise(static_cast<int>(argumentos.size()), argv.data())) {
         throw error_prolog("the Prolog system could not start");
     }
+    // The quoted writer with names of any text: numbervars would quote a name such as _[ and
+    // variable_names refuses it, so the portray hook writes each '$VAR'(Name) as Name itself.
+    for (const char* clausula :
+         {"'$quilvar_nombre'('$VAR'(N), _) :- atom(N), write(N)",
+          "'$quilvar_escribir'(T, S) :- with_output_to(string(S), write_term(T, [quoted(true), "
+          "portray(true), portray_goal('$quilvar_nombre'), numbervars(false)]))"}) {
+        const term_t t = PL_new_term_ref();
+        if (!PL_chars_to_term(clausula, t) ||
+            !PL_call_predicate(nullptr, PL_Q_NODEBUG, PL_predicate("assertz", 1, "system"), t)) {
+            throw error_prolog("the Prolog system could not start");
+        }
+    }
     iniciado = true;
 }
 
@@ -651,12 +663,15 @@ std::string escribir_q(termino t, const lista_nombres& nombres) {
             }
         }
     }
-    std::string texto = texto_de(p, CVT_WRITEQ);
+    const term_t args = PL_new_term_refs(2);
+    exigir(PL_put_term(args, p));
+    const qid_t q = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION | PL_Q_NODEBUG,
+                                  PL_predicate("$quilvar_escribir", 2, "user"), args);
+    const bool escrito = PL_next_solution(q);
+    std::string texto = escrito ? texto_de(args + 1, CVT_STRING) : std::string();
+    PL_cut_query(q);
     // Only a failure writes nothing: even the atom '' has its quotes.
-    if (texto.empty()) {
-        PL_clear_exception();
-        throw error_prolog("the Prolog system could not write a term");
-    }
+    if (texto.empty()) throw error_prolog("the Prolog system could not write a term");
     return texto;
 }
 
@@ -676,6 +691,12 @@ termino evaluar(termino expresion) {
 
 bool probar(termino literal) {
     asegurar_motor();
+    // [] is an atom in our terms, as in standard Prolog; the system's own [] is a reserved
+    // symbol that atom/1 and callable/1 reject.
+    if ((literal.es_functor(internar("atom"), 1) || literal.es_functor(internar("callable"), 1)) &&
+        literal.argumento(0).es_atomo(atomos::vacio())) {
+        return true;
+    }
     marco m;
     hacia_prolog conversor;
     return llamar(conversor.convertir(literal));
