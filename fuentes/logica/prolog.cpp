@@ -3,7 +3,11 @@
 #include <SWI-Prolog.h>
 #include <SWI-Stream.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -21,6 +25,16 @@ public:
 
 private:
     fid_t m_id;
+};
+
+// Terms read from files, or handed to the Prolog system, may nest at most this deep (list tails
+// do not count: a list is walked, so a list of a million elements is fine). Every recursive walk
+// over terms elsewhere (writers, the engine) then stays far inside the C stack, and a deeper
+// term in a file is refused as a reading error instead of ending the program.
+constexpr std::size_t profundidad_maxima = 5000;
+
+struct error_profundidad : error_prolog {
+    error_profundidad() : error_prolog("a term nests deeper than " + std::to_string(profundidad_maxima) + " levels") {}
 };
 
 void exigir(int ok) {
@@ -79,14 +93,14 @@ class hacia_prolog {
 public:
     term_t convertir(termino t) {
         const term_t r = PL_new_term_ref();
-        poner(r, t);
+        poner(r, t, 0);
         return r;
     }
     // Prolog variables made so far, with the variable each stands for.
     std::vector<std::pair<termino, term_t>> variables;
 
 private:
-    void poner(term_t r, termino t) {
+    void poner(term_t r, termino t, std::size_t profundidad) {
         switch (t.clase()) {
             case clase_termino::variable: {
                 auto [it, nueva] = m_indice.try_emplace(t.id_variable(), 0);
@@ -122,14 +136,15 @@ private:
                 return;
             }
             case clase_termino::compuesto: {
+                if (profundidad >= profundidad_maxima) throw error_profundidad();
                 if (es_lista_no_vacia(t)) {
-                    poner_lista(r, t);
+                    poner_lista(r, t, profundidad);
                     return;
                 }
                 const auto args = t.argumentos();
                 const term_t a0 = PL_new_term_refs(static_cast<int>(args.size()));
                 for (std::size_t i = 0; i < args.size(); ++i) {
-                    poner(a0 + static_cast<term_t>(i), args[i]);
+                    poner(a0 + static_cast<term_t>(i), args[i], profundidad + 1);
                 }
                 const atom_t nombre = atomo_prolog(t.nombre());
                 const functor_t f = PL_new_functor(nombre, args.size());
@@ -141,16 +156,16 @@ private:
     }
 
     // Lists are walked, not recursed on, so long lists stay cheap on the C stack.
-    void poner_lista(term_t r, termino t) {
+    void poner_lista(term_t r, termino t, std::size_t profundidad) {
         std::vector<termino> elementos;
         while (es_lista_no_vacia(t)) {
             elementos.push_back(t.argumento(0));
             t = t.argumento(1);
         }
-        poner(r, t);
+        poner(r, t, profundidad);
         const term_t cabeza = PL_new_term_ref();
         for (auto it = elementos.rbegin(); it != elementos.rend(); ++it) {
-            poner(cabeza, *it);
+            poner(cabeza, *it, profundidad + 1);
             if (!PL_cons_list(r, cabeza, r)) throw error_prolog("Prolog stack exhausted");
         }
     }
@@ -164,7 +179,10 @@ public:
     explicit desde_prolog(const std::vector<std::pair<termino, term_t>>* conocidas = nullptr)
         : m_conocidas(conocidas) {}
 
-    termino convertir(term_t t) {
+    termino convertir(term_t t) { return convertir(t, 0); }
+
+private:
+    termino convertir(term_t t, std::size_t profundidad) {
         switch (PL_term_type(t)) {
             case PL_VARIABLE: return variable(t);
             case PL_NIL: return lista_vacia();
@@ -194,8 +212,11 @@ public:
                 }
                 break;
             }
-            case PL_LIST_PAIR: return lista(t);
+            case PL_LIST_PAIR:
+                if (profundidad >= profundidad_maxima) throw error_profundidad();
+                return lista(t, profundidad);
             case PL_TERM: {
+                if (profundidad >= profundidad_maxima) throw error_profundidad();
                 atom_t nombre;
                 size_t aridad;
                 if (!PL_get_name_arity(t, &nombre, &aridad)) break;
@@ -207,7 +228,7 @@ public:
                 const term_t a = PL_new_term_ref();
                 for (size_t i = 0; i < aridad; ++i) {
                     _PL_get_arg(i + 1, t, a);
-                    args[i] = convertir(a);
+                    args[i] = convertir(a, profundidad + 1);
                 }
                 return termino::compuesto(f, args);
             }
@@ -219,32 +240,51 @@ public:
                            texto_de(t, CVT_WRITEQ));
     }
 
-private:
+    // Prolog variables keep their addresses while no Prolog code runs, so the standard order
+    // (by address) identifies them: a clause with thousands of variables stays n log n.
+    struct orden_prolog {
+        bool operator()(term_t a, term_t b) const { return PL_compare(a, b) < 0; }
+    };
+
     termino variable(term_t t) {
-        if (m_conocidas) {
-            for (const auto& [nuestra, suya] : *m_conocidas) {
-                if (PL_compare(t, suya) == 0) return nuestra;
-            }
+        if (m_conocidas && !m_conocidas_indexadas) {
+            for (const auto& [nuestra, suya] : *m_conocidas) m_vistas.emplace(suya, nuestra);
+            m_conocidas_indexadas = true;
         }
-        for (const auto& [nuestra, suya] : m_nuevas) {
-            if (PL_compare(t, suya) == 0) return nuestra;
-        }
-        const term_t copia = PL_copy_term_ref(t);
-        m_nuevas.emplace_back(termino::variable_nueva(), copia);
-        return m_nuevas.back().first;
+        if (const auto it = m_vistas.find(t); it != m_vistas.end()) return it->second;
+        const termino nueva = termino::variable_nueva();
+        m_vistas.emplace(PL_copy_term_ref(t), nueva);
+        return nueva;
     }
 
-    termino lista(term_t t) {
+    termino lista(term_t t, std::size_t profundidad) {
         std::vector<termino> elementos;
         const term_t resto = PL_copy_term_ref(t);
         const term_t cabeza = PL_new_term_ref();
-        while (PL_get_list(resto, cabeza, resto)) elementos.push_back(convertir(cabeza));
-        return termino::lista(elementos, convertir(resto));
+        while (PL_get_list(resto, cabeza, resto)) elementos.push_back(convertir(cabeza, profundidad + 1));
+        return termino::lista(elementos, convertir(resto, profundidad));
     }
 
     const std::vector<std::pair<termino, term_t>>* m_conocidas;
-    std::vector<std::pair<termino, term_t>> m_nuevas;
+    bool m_conocidas_indexadas = false;
+    std::map<term_t, termino, orden_prolog> m_vistas;
 };
+
+// The line the reader has reached on a stream, for errors that carry no position of their own.
+long linea_actual(term_t flujo) {
+    marco m;
+    const term_t args = PL_new_term_refs(2);
+    long fila = 0;
+    if (PL_put_term(args, flujo)) {
+        const qid_t q = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION | PL_Q_NODEBUG,
+                                      PL_predicate("line_count", 2, "system"), args);
+        if (PL_next_solution(q) && !PL_get_long(args + 1, &fila)) fila = 0;
+        PL_cut_query(q);
+    }
+    return fila;
+}
+
+constexpr const char* demasiado_profundo = "termino_demasiado_profundo";
 
 // Reads one term from an open stream; false at end of file.
 bool leer_uno(term_t flujo, termino_leido& salida) {
@@ -252,13 +292,16 @@ bool leer_uno(term_t flujo, termino_leido& salida) {
     const term_t t = PL_new_term_ref();
     const term_t nombres = PL_new_term_ref();
     const term_t opciones = PL_new_term_ref();
+    const term_t posicion = PL_new_term_ref();  // '$stream_position'(Char, Line, LinePos, Byte)
     const term_t args = PL_new_term_refs(3);
     exigir(PL_put_term(args, flujo));
     exigir(PL_put_term(args + 1, t));
     {
-        const term_t par = PL_new_term_ref();
+        const term_t par = PL_new_term_ref(), pos = PL_new_term_ref();
         if (!PL_unify_term(par, PL_FUNCTOR_CHARS, "variable_names", 1, PL_TERM, nombres) ||
-            !PL_put_nil(opciones) || !PL_cons_list(opciones, par, opciones)) {
+            !PL_unify_term(pos, PL_FUNCTOR_CHARS, "term_position", 1, PL_TERM, posicion) ||
+            !PL_put_nil(opciones) || !PL_cons_list(opciones, par, opciones) ||
+            !PL_cons_list(opciones, pos, opciones)) {
             throw error_prolog("Prolog stack exhausted");
         }
     }
@@ -292,8 +335,17 @@ bool leer_uno(term_t flujo, termino_leido& salida) {
             PL_cut_query(q);
             throw error_sintaxis(std::move(identificador), fila);
         }
+        // The reader's own recursion gives out on deeply nested text before ours would.
+        const term_t recurso = PL_new_term_ref();
+        const bool sin_pila_c =
+            PL_is_functor(e, PL_new_functor(PL_new_atom("error"), 2)) &&
+            _PL_get_arg(1, e, formal) &&
+            PL_is_functor(formal, PL_new_functor(PL_new_atom("resource_error"), 1)) &&
+            _PL_get_arg(1, formal, recurso) && PL_is_atom(recurso) &&
+            texto_de(recurso, CVT_ATOM) == "c_stack";
         std::string texto = escribir_excepcion(e);
         PL_cut_query(q);
+        if (sin_pila_c) throw error_sintaxis(demasiado_profundo, linea_actual(flujo));
         throw error_prolog(texto);
     }
     PL_cut_query(q);
@@ -303,7 +355,14 @@ bool leer_uno(term_t flujo, termino_leido& salida) {
         if (PL_get_atom(t, &a) && a == PL_new_atom("end_of_file")) return false;
     }
     desde_prolog conversor;
-    salida.t = conversor.convertir(t);
+    try {
+        salida.t = conversor.convertir(t);
+    } catch (const error_profundidad&) {
+        const term_t linea = PL_new_term_ref();
+        long fila = 0;
+        if (!_PL_get_arg(2, posicion, linea) || !PL_get_long(linea, &fila)) fila = linea_actual(flujo);
+        throw error_sintaxis(demasiado_profundo, fila);
+    }
     salida.nombres.clear();
     const term_t resto = PL_copy_term_ref(nombres), cabeza = PL_new_term_ref();
     const term_t nombre_t = PL_new_term_ref(), var_t = PL_new_term_ref();
@@ -341,19 +400,194 @@ void iniciar() {
     if (!PL_initialise(static_cast<int>(argumentos.size()), argv.data())) {
         throw error_prolog("the Prolog system could not start");
     }
+    // writeq itself, but with names of any text: numbervars would quote a name such as _[ and
+    // variable_names refuses it, so the portray hook writes each '$VAR'(Name) as Name itself.
+    // '$VAR'(N) with an integer N still reads as writeq shows it (A, B, ...).
+    for (const char* clausula :
+         {"'$quilvar_nombre'('$VAR'(N), _) :- atom(N), write(N)",
+          "'$quilvar_escribir'(T, S) :- with_output_to(string(S), write_term(T, [quoted(true), "
+          "portray(true), portray_goal('$quilvar_nombre'), numbervars(true)]))"}) {
+        const term_t t = PL_new_term_ref();
+        if (!PL_chars_to_term(clausula, t) ||
+            !PL_call_predicate(nullptr, PL_Q_NODEBUG, PL_predicate("assertz", 1, "system"), t)) {
+            throw error_prolog("the Prolog system could not start");
+        }
+    }
     iniciado = true;
 }
+
+namespace {
+
+bool es_utf8(std::string_view b) {
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        std::size_t seguidos = 0;
+        char32_t punto = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            seguidos = 1;
+            punto = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            seguidos = 2;
+            punto = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            seguidos = 3;
+            punto = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + seguidos >= b.size()) return false;
+        for (std::size_t k = 1; k <= seguidos; ++k) {
+            const auto d = static_cast<unsigned char>(b[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            punto = (punto << 6) | (d & 0x3F);
+        }
+        const char32_t minimo = seguidos == 1 ? 0x80 : seguidos == 2 ? 0x800 : 0x10000;
+        if (punto < minimo || punto > 0x10FFFF || (punto >= 0xD800 && punto <= 0xDFFF)) return false;
+        i += seguidos + 1;
+    }
+    return true;
+}
+
+// Where a text first nests brackets deeper than we accept: the index of that term (counting
+// from 0) and its line.
+struct anidamiento_excesivo {
+    std::size_t termino;
+    long linea;
+};
+
+bool es_simbolo(char c) { return std::string_view("+-*/\\^<>=~:.?@#&$").find(c) != std::string_view::npos; }
+bool es_alfanumerico(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool es_blanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The Prolog system's reader recurses once per bracket level, and with its signal handling off
+// (as a library in a window must have it) nothing catches the C stack running out. So the
+// text is scanned first, following the reader's tokens far enough to tell brackets from
+// quoted text, comments and 0'c: a term whose brackets nest deeper than `profundidad_maxima`
+// never reaches the reader. Operator chains need no check: the reader keeps them on a stack of
+// its own, and the conversion below refuses the deep terms they make.
+std::optional<anidamiento_excesivo> buscar_anidamiento_excesivo(std::string_view t) {
+    std::size_t termino = 0, profundidad = 0, i = 0;
+    long linea = 1;
+    const auto avanzar = [&](std::size_t n) {
+        for (; n > 0 && i < t.size(); --n, ++i) {
+            if (t[i] == '\n') ++linea;
+        }
+    };
+    // Past an escape sequence that begins at the backslash at i.
+    const auto saltar_escape = [&] {
+        avanzar(1);
+        if (i >= t.size()) return;
+        const char c = t[i];
+        if (c == 'x' || (c >= '0' && c <= '7')) {
+            avanzar(1);
+            while (i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i]))) avanzar(1);
+            if (i < t.size() && t[i] == '\\') avanzar(1);
+        } else {
+            avanzar(1);
+        }
+    };
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '%') {
+            while (i < t.size() && t[i] != '\n') avanzar(1);
+        } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+            avanzar(2);
+            while (i < t.size() && !(t[i] == '*' && i + 1 < t.size() && t[i + 1] == '/')) avanzar(1);
+            avanzar(2);
+        } else if (c >= '0' && c <= '9' && (i == 0 || !es_alfanumerico(t[i - 1]))) {
+            // A number; 0'c is a character code and N'digits a number in radix N.
+            const bool cero = c == '0';
+            avanzar(1);
+            while (i < t.size() && (es_alfanumerico(t[i]))) avanzar(1);
+            if (i < t.size() && t[i] == '\'') {
+                avanzar(1);
+                if (cero && i < t.size()) {
+                    if (t[i] == '\\') {
+                        saltar_escape();
+                    } else if (t[i] == '\'' && i + 1 < t.size() && t[i + 1] == '\'') {
+                        avanzar(2);
+                    } else {
+                        avanzar(1);
+                    }
+                }
+            }
+        } else if (c == '\'' || c == '"' || c == '`') {
+            avanzar(1);
+            while (i < t.size()) {
+                if (t[i] == '\\') {
+                    saltar_escape();
+                } else if (t[i] == c) {
+                    avanzar(1);
+                    if (i < t.size() && t[i] == c) {
+                        avanzar(1);  // a doubled quote stands for itself
+                        continue;
+                    }
+                    break;
+                } else {
+                    avanzar(1);
+                }
+            }
+        } else if (c == '(' || c == '[' || c == '{') {
+            if (++profundidad > profundidad_maxima) return anidamiento_excesivo{termino, linea};
+            avanzar(1);
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (profundidad > 0) --profundidad;
+            avanzar(1);
+        } else if (c == '.' && (i == 0 || !es_simbolo(t[i - 1])) &&
+                   (i + 1 == t.size() || es_blanco(t[i + 1]) || t[i + 1] == '%')) {
+            // The end of a term; after a syntax error the reader also starts afresh here.
+            ++termino;
+            profundidad = 0;
+            avanzar(1);
+        } else if (es_simbolo(c)) {
+            while (i < t.size() && es_simbolo(t[i]) && !(t[i] == '/' && i + 1 < t.size() && t[i + 1] == '*')) {
+                avanzar(1);
+            }
+            if (i < t.size() && t[i - 1] == '.' && (es_blanco(t[i]) || t[i] == '%') && i >= 2 &&
+                !es_simbolo(t[i - 2])) {
+                ++termino;
+                profundidad = 0;
+            }
+        } else {
+            avanzar(1);
+        }
+    }
+    return std::nullopt;
+}
+
+// Files written on the classic Windows setup are ISO Latin-1, like the language files; a file
+// that is not valid UTF-8 is read as Latin-1, so every byte is a character and none is lost.
+struct texto_fichero {
+    const char* codificacion;
+    std::optional<anidamiento_excesivo> exceso;
+};
+
+texto_fichero examinar_fichero(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return {es_utf8(bytes) ? "utf8" : "iso_latin_1", buscar_anidamiento_excesivo(bytes)};
+}
+
+}  // namespace
 
 std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t maximo) {
     asegurar_motor();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ruta, ec)) throw error_apertura(ruta);
+    const texto_fichero examen = examinar_fichero(ruta);
+    const char* codificacion = examen.codificacion;
     marco m;
     const term_t args = PL_new_term_refs(4);
     const term_t flujo = args + 2;
     if (!PL_put_chars(args, PL_ATOM | REP_FN, ruta.size(), ruta.data()) ||
         !PL_put_atom_chars(args + 1, "read") ||
-        !PL_unify_term(args + 3, PL_LIST, 1, PL_FUNCTOR_CHARS, "encoding", 1, PL_CHARS, "utf8")) {
+        !PL_unify_term(args + 3, PL_LIST, 1, PL_FUNCTOR_CHARS, "encoding", 1, PL_CHARS, codificacion)) {
         throw error_apertura(ruta);
     }
     {
@@ -374,7 +608,12 @@ std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t max
     } cerrar{flujo};
     std::vector<termino_leido> terminos;
     termino_leido leido;
-    while ((maximo == 0 || terminos.size() < maximo) && leer_uno(flujo, leido)) {
+    while (maximo == 0 || terminos.size() < maximo) {
+        // The terms before a too deep one are read first, so that their own errors come first.
+        if (examen.exceso && terminos.size() == examen.exceso->termino) {
+            throw error_sintaxis(demasiado_profundo, examen.exceso->linea);
+        }
+        if (!leer_uno(flujo, leido)) break;
         terminos.push_back(std::move(leido));
     }
     return terminos;
@@ -382,6 +621,9 @@ std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t max
 
 std::optional<termino_leido> leer_texto(std::string_view texto) {
     asegurar_motor();
+    if (const auto exceso = buscar_anidamiento_excesivo(texto); exceso && exceso->termino == 0) {
+        throw error_sintaxis(demasiado_profundo, exceso->linea);
+    }
     marco m;
     const term_t args = PL_new_term_refs(2);
     if (!PL_put_chars(args, PL_STRING | REP_UTF8, texto.size(), texto.data())) {
@@ -422,26 +664,16 @@ std::string escribir_q(termino t, const lista_nombres& nombres) {
             }
         }
     }
-    // Through writeq/1 itself: CVT_WRITEQ writes without character escapes ('it''s' for
-    // 'it\'s', raw line breaks), which is not what writeq shows.
-    const term_t args = PL_new_term_refs(3);
-    const term_t salida = PL_new_term_ref();
-    if (!PL_unify_term(args, PL_FUNCTOR_CHARS, "string", 1, PL_TERM, salida) ||
-        !PL_put_chars(args + 1, PL_STRING | REP_UTF8, 2, "~q") ||
-        !PL_unify_term(args + 2, PL_LIST, 1, PL_TERM, p)) {
-        throw error_prolog("Prolog stack exhausted");
-    }
+    const term_t args = PL_new_term_refs(2);
+    exigir(PL_put_term(args, p));
     const qid_t q = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION | PL_Q_NODEBUG,
-                                  PL_predicate("format", 3, "system"), args);
-    const int r = PL_next_solution(q);
-    if (!r) {
-        const term_t e = PL_exception(q);
-        std::string texto = e ? escribir_excepcion(e) : std::string("format/3 failed");
-        PL_cut_query(q);
-        throw error_prolog(texto);
-    }
+                                  PL_predicate("$quilvar_escribir", 2, "user"), args);
+    const bool escrito = PL_next_solution(q);
+    std::string texto = escrito ? texto_de(args + 1, CVT_STRING) : std::string();
     PL_cut_query(q);
-    return texto_de(salida, CVT_STRING);
+    // Only a failure writes nothing: even the atom '' has its quotes.
+    if (texto.empty()) throw error_prolog("the Prolog system could not write a term");
+    return texto;
 }
 
 termino evaluar(termino expresion) {
@@ -460,6 +692,12 @@ termino evaluar(termino expresion) {
 
 bool probar(termino literal) {
     asegurar_motor();
+    // [] is an atom in our terms, as in standard Prolog; the system's own [] is a reserved
+    // symbol that atom/1 and callable/1 reject.
+    if ((literal.es_functor(internar("atom"), 1) || literal.es_functor(internar("callable"), 1)) &&
+        literal.argumento(0).es_atomo(atomos::vacio())) {
+        return true;
+    }
     marco m;
     hacia_prolog conversor;
     return llamar(conversor.convertir(literal));

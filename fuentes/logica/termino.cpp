@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -209,13 +210,13 @@ bool termino::es_functor(atomo n, std::size_t a) const {
     return es_compuesto() && celda()->nombre == n.id && celda()->aridad == a;
 }
 
-bool iguales(termino a, termino b) {
-    if (a.mismo(b)) return true;
-    const auto ca = a.clase();
-    if (ca != b.clase()) return false;
+namespace {
+
+// Identity of two terms that are not compounds, or of compounds only as far as their functors.
+bool iguales_nodo(termino a, termino b, clase_termino ca) {
     switch (ca) {
         case clase_termino::variable:
-        case clase_termino::atomo: return false;
+        case clase_termino::atomo: return false;  // the same handle was tested first
         case clase_termino::entero:
             return !a.es_entero_pequeno() && !b.es_entero_pequeno() &&
                    a.texto_entero() == b.texto_entero();
@@ -224,17 +225,36 @@ bool iguales(termino a, termino b) {
             return std::memcmp(&x, &y, sizeof x) == 0;
         }
         case clase_termino::cadena: return a.valor_cadena() == b.valor_cadena();
-        case clase_termino::compuesto: {
-            if (a.nombre() != b.nombre() || a.aridad() != b.aridad()) return false;
-            if (a.es_cerrado() != b.es_cerrado()) return false;
-            const auto xa = a.argumentos(), xb = b.argumentos();
-            for (std::size_t i = 0; i < xa.size(); ++i) {
-                if (!iguales(xa[i], xb[i])) return false;
-            }
-            return true;
-        }
+        case clase_termino::compuesto:
+            return a.nombre() == b.nombre() && a.aridad() == b.aridad() &&
+                   a.es_cerrado() == b.es_cerrado();
     }
     return false;
+}
+
+}  // namespace
+
+bool iguales(termino a, termino b) {
+    // The engine can build terms far deeper than the C stack allows, so the walk keeps its own
+    // stack; the last argument (a list's tail, a conjunction's rest) is followed in place, so a
+    // long list costs no stack at all.
+    std::vector<std::pair<termino, termino>> pendientes;
+    for (;;) {
+        if (!a.mismo(b)) {
+            const auto ca = a.clase();
+            if (ca != b.clase() || !iguales_nodo(a, b, ca)) return false;
+            if (ca == clase_termino::compuesto) {
+                const auto xa = a.argumentos(), xb = b.argumentos();
+                for (std::size_t i = xa.size() - 1; i-- > 0;) pendientes.emplace_back(xa[i], xb[i]);
+                a = xa.back();
+                b = xb.back();
+                continue;
+            }
+        }
+        if (pendientes.empty()) return true;
+        std::tie(a, b) = pendientes.back();
+        pendientes.pop_back();
+    }
 }
 
 namespace atomos {
@@ -256,17 +276,32 @@ QUILVAR_ATOMO(barra, "/")
 bool es_lista_no_vacia(termino t) { return t.es_functor(atomos::punto(), 2); }
 
 void anadir_variables_libres(termino t, std::vector<termino>& vistas) {
-    // Iterative: terms nested 100,000 deep must not exhaust the stack.
+    // Iterative: terms nested 100,000 deep must not exhaust the stack. A linear search is the
+    // fastest for a clause's handful of variables; a term with thousands (a long list of
+    // variables) switches to a set so that it stays linear.
+    constexpr std::size_t umbral_conjunto = 32;
+    std::unordered_set<std::uint64_t> conjunto;
+    const auto ya_vista = [&](termino u) {
+        if (vistas.size() < umbral_conjunto) {
+            for (const termino v : vistas) {
+                if (v.mismo(u)) return true;
+            }
+            return false;
+        }
+        if (conjunto.empty()) {
+            for (const termino v : vistas) conjunto.insert(v.palabra());
+        }
+        return conjunto.contains(u.palabra());
+    };
     std::vector<termino> pendientes{t};
     while (!pendientes.empty()) {
         const termino u = pendientes.back();
         pendientes.pop_back();
         if (u.es_variable()) {
-            bool ya = false;
-            for (const termino v : vistas) {
-                if (v.mismo(u)) { ya = true; break; }
+            if (!ya_vista(u)) {
+                vistas.push_back(u);
+                if (!conjunto.empty()) conjunto.insert(u.palabra());
             }
-            if (!ya) vistas.push_back(u);
         } else if (u.es_compuesto() && !u.es_cerrado()) {
             const auto args = u.argumentos();
             for (auto it = args.rbegin(); it != args.rend(); ++it) pendientes.push_back(*it);
