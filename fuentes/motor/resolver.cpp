@@ -196,7 +196,7 @@ private:
         const termino literal = n.resolvente[indice - 1];
         const std::vector<marca_corte*> marcas = marcas_por_literal(n);
         // The rest R with each literal's marker, the selected literal taken out.
-        literales_hijo resto;
+        literales_hijo resto;  // changed only by a cut, which rebinds its clause's later cuts
         for (std::size_t i = 0; i < n.resolvente.size(); ++i) {
             if (i != indice - 1) resto.anadir(n.resolvente[i], marcas[i]);
         }
@@ -215,6 +215,17 @@ private:
                     m->activado = true;
                     propietario = m->propietario;
                     cortes = primeros_cortes(n.cortes, m);
+                    // A later cut of the same clause must still remove the alternatives made
+                    // after this one (p :- q, !, r, !.): it gets a fresh marker of the same
+                    // owner, held from here down.
+                    const bool otro = cortes != n.cortes &&
+                                      std::find(resto.marcas.begin(), resto.marcas.end(), m) !=
+                                          resto.marcas.end();
+                    if (otro) {
+                        marca_corte* nueva = nueva_marca(propietario);
+                        cortes = anadir_marca(cortes, nueva);
+                        std::replace(resto.marcas.begin(), resto.marcas.end(), m, nueva);
+                    }
                 }
                 hijos.push_back(nuevo_hijo(resto, {}, literal, profundidad, tipo_arco::corte,
                                            propietario, n.respuesta, n.nombres, cortes,
