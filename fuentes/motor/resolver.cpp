@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "logica/umg.h"
 #include "motor/ciclos.h"
@@ -272,8 +273,7 @@ private:
         for (const std::uint32_t i : m_indice.candidatas(literal)) {
             const hbv& c = m_programa[i];
             if (!primer_argumento_compatible(c.cabeza, literal)) continue;
-            // The names are those a renaming of the whole program with this suffix would give.
-            hbv copia = renombrar_clausula(c, profundidad);
+            hbv copia = renombrar(i, c, profundidad);
             auto theta = umg(copia.cabeza, literal);
             if (theta) candidatos.push_back({std::move(copia), std::move(*theta)});
         }
@@ -308,6 +308,30 @@ private:
         }
     }
 
+    // renombrar_clausula's copy, with the suffixed names made once per clause and depth and
+    // no allocation per rebuilt compound.
+    hbv renombrar(std::uint32_t i, const hbv& c, int sufijo) {
+        auto [it, nuevo] = m_nombres_sufijo.try_emplace((std::uint64_t{i} << 32) |
+                                                         static_cast<std::uint32_t>(sufijo));
+        if (nuevo) {
+            for (const auto& e : c.nombres) it->second.push_back(nombre_con_sufijo(e.nombre, sufijo));
+        }
+        m_renombre.clear();
+        hbv copia{c.numero, {}, {}, {}, c.corte};
+        copia.nombres.reserve(c.nombres.size());
+        for (std::size_t k = 0; k < c.nombres.size(); ++k) {
+            const termino nueva = termino::variable_nueva();
+            m_renombre.push_back({c.nombres[k].variable, nueva});
+            copia.nombres.push_back({it->second[k], nueva});
+        }
+        copia.cabeza = sustituir_termino(m_renombre, c.cabeza);
+        copia.cuerpo.reserve(c.cuerpo.size());
+        for (const termino b : c.cuerpo) copia.cuerpo.push_back(sustituir_termino(m_renombre, b));
+        return copia;
+    }
+
+    std::unordered_map<std::uint64_t, std::vector<atomo>> m_nombres_sufijo;
+    sustitucion m_renombre;
     const programa& m_programa;
     const opciones_construccion& m_opciones;
     indice_clausulas m_indice;
