@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "logica/almacen.h"
@@ -24,6 +25,20 @@ enum class resultado_nodo : std::uint8_t { sin_decidir, nodo, fallo, exito, tope
 
 enum class tipo_ciclo : std::uint8_t { ciclica, repetida };
 
+// A cut marker: the node whose remaining alternatives a cut removes, and whether one has.
+struct marca_corte {
+    int propietario = 0;
+    bool activado = false;
+};
+
+// One cell of a cut list (field 8), the list read from its last marker back to its first.
+// Cells are never changed once made, so a child extends its parent's list with a cell of its
+// own and markers added below one child are never seen by its siblings.
+struct celda_corte {
+    marca_corte* marca = nullptr;
+    const celda_corte* anterior = nullptr;
+};
+
 struct nodo_sld {
     int numero = 0;  // 0 until the driver reaches the node
     std::span<const termino> resolvente;
@@ -40,6 +55,10 @@ struct nodo_sld {
     tipo_ciclo ciclo = tipo_ciclo::ciclica;
     int referencia = 0;  // N of corte(N) or ciclo(N, Kind)
     std::span<nodo_sld* const> hijos;  // search order; empty unless `resultado` is nodo
+    const celda_corte* cortes = nullptr;  // the cut list; null when the node holds none
+    // The marker each `!` literal of the resolvent is bound to, in resolvent order: null for a
+    // cut that came through call/1 or a variable literal, which prunes nothing.
+    std::span<marca_corte* const> cortes_resolvente;
 };
 
 // Build rules `rbs`. Any search or selection word other than the first two acts as random.

@@ -1,0 +1,193 @@
+#include "motor/ciclos.h"
+
+#include <cstring>
+#include <functional>
+
+namespace quilvar {
+
+namespace {
+
+std::uint64_t mezclar(std::uint64_t h, std::uint64_t v) {
+    // splitmix64's finaliser over the running value: cheap, and good enough for a table key.
+    std::uint64_t x = h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+class calculo_clave {
+public:
+    std::uint64_t h = 0x51ed27u;
+
+    void termino_(termino t) {
+        switch (t.clase()) {
+            case clase_termino::variable: {
+                std::size_t i = 0;
+                while (i < m_vistas.size() && !m_vistas[i].mismo(t)) ++i;
+                if (i == m_vistas.size()) m_vistas.push_back(t);
+                h = mezclar(h, 1 + 8 * i);
+                return;
+            }
+            case clase_termino::atomo:
+            case clase_termino::entero:
+                if (t.es_atomo() || t.es_entero_pequeno()) {
+                    h = mezclar(h, t.palabra());
+                } else {
+                    h = mezclar(h, std::hash<std::string>{}(t.texto_entero()));
+                }
+                return;
+            case clase_termino::flotante: {
+                const double d = t.valor_flotante();
+                std::uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                h = mezclar(h, bits ^ 4);
+                return;
+            }
+            case clase_termino::cadena:
+                h = mezclar(h, std::hash<std::string_view>{}(t.valor_cadena()) ^ 6);
+                return;
+            case clase_termino::compuesto:
+                h = mezclar(h, (std::uint64_t{t.nombre().id} << 8) ^ t.aridad());
+                for (const termino a : t.argumentos()) termino_(a);
+                return;
+        }
+    }
+
+private:
+    std::vector<termino> m_vistas;
+};
+
+// A one-to-one correspondence of variables built while two terms are walked together.
+class comparacion_variante {
+public:
+    bool variantes(termino a, termino b) {
+        if (a.es_variable() || b.es_variable()) {
+            if (!a.es_variable() || !b.es_variable()) return false;
+            for (const auto& [x, y] : m_pares) {
+                if (x.mismo(a) || y.mismo(b)) return x.mismo(a) && y.mismo(b);
+            }
+            m_pares.push_back({a, b});
+            return true;
+        }
+        if (a.es_compuesto() && b.es_compuesto()) {
+            if (a.nombre() != b.nombre() || a.aridad() != b.aridad()) return false;
+            const auto xa = a.argumentos(), xb = b.argumentos();
+            for (std::size_t i = 0; i < xa.size(); ++i) {
+                if (!variantes(xa[i], xb[i])) return false;
+            }
+            return true;
+        }
+        return iguales(a, b);
+    }
+
+private:
+    std::vector<std::pair<termino, termino>> m_pares;
+};
+
+// Whether `t` stands at a position of `a` exactly when it stands there in `b` (same shape).
+bool mismas_posiciones(termino t, termino a, termino b) {
+    if (iguales(a, t) != iguales(b, t)) return false;
+    if (!a.es_compuesto()) return true;
+    const auto xa = a.argumentos(), xb = b.argumentos();
+    for (std::size_t i = 0; i < xa.size(); ++i) {
+        if (!mismas_posiciones(t, xa[i], xb[i])) return false;
+    }
+    return true;
+}
+
+// Whether `t` is the list of the literals from `desde` on: the resolvent counts as a nested
+// term, so its tails are positions too.
+bool es_cola(termino t, std::span<const termino> literales, std::size_t desde) {
+    for (std::size_t i = desde; i < literales.size(); ++i) {
+        if (!es_lista_no_vacia(t) || !iguales(t.argumento(0), literales[i])) return false;
+        t = t.argumento(1);
+    }
+    return t.es_atomo(atomos::vacio());
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> clave_ciclo(const nodo_sld& nodo) {
+    if (nodo.resolvente.empty()) return std::nullopt;
+    for (const termino l : nodo.resolvente) {
+        if (l.es_variable() || l.es_atomo(atomos::corte())) return std::nullopt;
+    }
+    calculo_clave c;
+    for (const termino l : nodo.resolvente) c.termino_(l);
+    c.h = mezclar(c.h, nodo.resolvente.size());
+    for (const auto& l : nodo.respuesta) {
+        c.termino_(l.variable);
+        c.termino_(l.valor);
+    }
+    return c.h;
+}
+
+bool repite(const nodo_sld& m, const nodo_sld& k) {
+    if (m.resolvente.size() != k.resolvente.size() || m.respuesta.size() != k.respuesta.size()) {
+        return false;
+    }
+    comparacion_variante v;
+    for (std::size_t i = 0; i < m.resolvente.size(); ++i) {
+        if (!v.variantes(m.resolvente[i], k.resolvente[i])) return false;
+    }
+    for (std::size_t i = 0; i < m.respuesta.size(); ++i) {
+        if (!v.variantes(m.respuesta[i].variable, k.respuesta[i].variable) ||
+            !v.variantes(m.respuesta[i].valor, k.respuesta[i].valor)) {
+            return false;
+        }
+    }
+    for (const auto& l : m.respuesta) {
+        for (std::size_t i = 0; i <= m.resolvente.size(); ++i) {
+            if (es_cola(l.valor, m.resolvente, i) != es_cola(l.valor, k.resolvente, i)) return false;
+            if (i < m.resolvente.size() &&
+                !mismas_posiciones(l.valor, m.resolvente[i], k.resolvente[i])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::size_t tabla_ciclos::posicion(std::uint64_t clave) const {
+    const std::size_t mascara = m_ranuras.size() - 1;
+    std::size_t i = static_cast<std::size_t>(clave) & mascara;
+    while (m_ranuras[i].primero != vacia && m_ranuras[i].clave != clave) i = (i + 1) & mascara;
+    return i;
+}
+
+void tabla_ciclos::crecer() {
+    std::vector<ranura> antiguas(m_ranuras.empty() ? 1024 : m_ranuras.size() * 2);
+    antiguas.swap(m_ranuras);
+    for (const ranura& r : antiguas) {
+        if (r.primero != vacia) m_ranuras[posicion(r.clave)] = r;
+    }
+}
+
+void tabla_ciclos::cargar() {
+    const std::size_t ahora = m_ranuras.capacity() * sizeof(ranura) +
+                              m_nodos.capacity() * sizeof(const nodo_sld*) +
+                              m_siguiente.capacity() * sizeof(std::uint32_t);
+    if (ahora > m_cargados) {
+        const std::size_t mas = ahora - m_cargados;
+        m_cargados = ahora;
+        m_memoria.cargar(mas);
+    }
+}
+
+void tabla_ciclos::registrar(std::uint64_t clave, const nodo_sld* nodo) {
+    if ((m_ocupadas + 1) * 2 > m_ranuras.size()) crecer();
+    const auto indice = static_cast<std::uint32_t>(m_nodos.size());
+    m_nodos.push_back(nodo);
+    m_siguiente.push_back(vacia);
+    ranura& r = m_ranuras[posicion(clave)];
+    if (r.primero == vacia) {
+        r = {clave, indice, indice};
+        ++m_ocupadas;
+    } else {
+        m_siguiente[r.ultimo] = indice;
+        r.ultimo = indice;
+    }
+    cargar();
+}
+
+}  // namespace quilvar
