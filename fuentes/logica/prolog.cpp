@@ -400,19 +400,6 @@ void iniciar() {
     if (!PL_initialise(static_cast<int>(argumentos.size()), argv.data())) {
         throw error_prolog("the Prolog system could not start");
     }
-    // writeq itself, but with names of any text: numbervars would quote a name such as _[ and
-    // variable_names refuses it, so the portray hook writes each '$VAR'(Name) as Name itself.
-    // '$VAR'(N) with an integer N still reads as writeq shows it (A, B, ...).
-    for (const char* clausula :
-         {"'$quilvar_nombre'('$VAR'(N), _) :- atom(N), write(N)",
-          "'$quilvar_escribir'(T, S) :- with_output_to(string(S), write_term(T, [quoted(true), "
-          "portray(true), portray_goal('$quilvar_nombre'), numbervars(true)]))"}) {
-        const term_t t = PL_new_term_ref();
-        if (!PL_chars_to_term(clausula, t) ||
-            !PL_call_predicate(nullptr, PL_Q_NODEBUG, PL_predicate("assertz", 1, "system"), t)) {
-            throw error_prolog("the Prolog system could not start");
-        }
-    }
     iniciado = true;
 }
 
@@ -664,16 +651,25 @@ std::string escribir_q(termino t, const lista_nombres& nombres) {
             }
         }
     }
-    const term_t args = PL_new_term_refs(2);
-    exigir(PL_put_term(args, p));
+    // Through writeq itself: CVT_WRITEQ and write_term/2 with quoted(true) escape control
+    // characters differently (\u0001 where writeq writes \x1\).
+    const term_t args = PL_new_term_refs(3);
+    const term_t salida = PL_new_term_ref();
+    if (!PL_unify_term(args, PL_FUNCTOR_CHARS, "string", 1, PL_TERM, salida) ||
+        !PL_put_chars(args + 1, PL_STRING | REP_UTF8, 2, "~q") ||
+        !PL_unify_term(args + 2, PL_LIST, 1, PL_TERM, p)) {
+        throw error_prolog("Prolog stack exhausted");
+    }
     const qid_t q = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION | PL_Q_NODEBUG,
-                                  PL_predicate("$quilvar_escribir", 2, "user"), args);
-    const bool escrito = PL_next_solution(q);
-    std::string texto = escrito ? texto_de(args + 1, CVT_STRING) : std::string();
+                                  PL_predicate("format", 3, "system"), args);
+    if (!PL_next_solution(q)) {
+        const term_t e = PL_exception(q);
+        std::string texto = e ? escribir_excepcion(e) : std::string("format/3 failed");
+        PL_cut_query(q);
+        throw error_prolog(texto);
+    }
     PL_cut_query(q);
-    // Only a failure writes nothing: even the atom '' has its quotes.
-    if (texto.empty()) throw error_prolog("the Prolog system could not write a term");
-    return texto;
+    return texto_de(salida, CVT_STRING);
 }
 
 termino evaluar(termino expresion) {

@@ -169,7 +169,7 @@ TEST_F(LineaOrdenes, EstadisticasYFicheroPrevioIntacto) {
     ASSERT_EQ(r.estado, 0) << r.err;
     EXPECT_EQ(r.out.rfind("6 nodes, deepest level 3, complete, 2 successes, built in ", 0), 0u) << r.out;
     r = ejecutar({"--program", ejemplo_programa, "--goal", ejemplo_objetivo, "--stats", "--depth", "2"});
-    EXPECT_EQ(r.out.rfind("5 nodes, deepest level 2, incomplete, 0 successes", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("4 nodes, deepest level 2, incomplete, 0 successes", 0), 0u) << r.out;
 
     // A failed build never touches the file it would have written.
     const auto previo = escribir("previo.json", "keep me");

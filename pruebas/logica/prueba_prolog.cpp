@@ -150,11 +150,12 @@ TEST(Lectura, ValoresSinLugarEnUnTerminoDanUnErrorClaro) {
     EXPECT_THROW((void)prolog::leer_texto("p(."), prolog::error_sintaxis);
 }
 
-TEST(Escritura, NombresDeVariablesDeCualquierTexto) {
+TEST(Escritura, NombresQueNoSonDeVariableLosMuestraComoWriteq) {
     const termino x = termino::variable_nueva(), y = termino::variable_nueva();
     const termino t = termino::compuesto("f", {x, y, x});
     const lista_nombres n{{internar("_["), x}, {internar("X12"), y}};
-    EXPECT_EQ(prolog::escribir_q(t, n), "f(_[,X12,_[)");
+    // writeq itself quotes such a name; the display writer is the one that writes it bare.
+    EXPECT_EQ(prolog::escribir_q(t, n), "f('$VAR'('_['),X12,'$VAR'('_['))");
     // A term deeper than the bridge takes is an error, not a crash.
     termino hondo = termino::de_atomo("a");
     for (int i = 0; i < 100000; ++i) hondo = termino::compuesto("f", {hondo, x});
