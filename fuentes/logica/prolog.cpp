@@ -563,12 +563,13 @@ texto_fichero examinar_fichero(const std::string& ruta) {
 
 }  // namespace
 
-std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t maximo) {
+std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t maximo,
+                                        const char* forzada) {
     asegurar_motor();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ruta, ec)) throw error_apertura(ruta);
     const texto_fichero examen = examinar_fichero(ruta);
-    const char* codificacion = examen.codificacion;
+    const char* codificacion = forzada ? forzada : examen.codificacion;
     marco m;
     const term_t args = PL_new_term_refs(4);
     const term_t flujo = args + 2;
