@@ -344,7 +344,8 @@ void iniciar() {
     iniciado = true;
 }
 
-std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t maximo) {
+std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t maximo,
+                                        const char* codificacion) {
     asegurar_motor();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ruta, ec)) throw error_apertura(ruta);
@@ -353,7 +354,7 @@ std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t max
     const term_t flujo = args + 2;
     if (!PL_put_chars(args, PL_ATOM | REP_FN, ruta.size(), ruta.data()) ||
         !PL_put_atom_chars(args + 1, "read") ||
-        !PL_unify_term(args + 3, PL_LIST, 1, PL_FUNCTOR_CHARS, "encoding", 1, PL_CHARS, "utf8")) {
+        !PL_unify_term(args + 3, PL_LIST, 1, PL_FUNCTOR_CHARS, "encoding", 1, PL_CHARS, codificacion)) {
         throw error_apertura(ruta);
     }
     {

@@ -41,9 +41,11 @@ struct termino_leido {
     lista_nombres nombres;  // the reader's named variables, in order of first appearance
 };
 
-// Reads up to `maximo` terms of a UTF-8 file (all when 0), stopping at end of file.
+// Reads up to `maximo` terms of a file (all when 0), stopping at end of file. The encoding is
+// the Prolog system's name for it: utf8 for program files, iso_latin_1 for language files.
 [[nodiscard]] std::vector<termino_leido> leer_fichero(const std::string& ruta,
-                                                      std::size_t maximo = 0);
+                                                      std::size_t maximo = 0,
+                                                      const char* codificacion = "utf8");
 // Reads the first term of a text; nullopt at end of text.
 [[nodiscard]] std::optional<termino_leido> leer_texto(std::string_view texto);
 
