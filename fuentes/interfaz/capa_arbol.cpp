@@ -134,7 +134,10 @@ int capa_arbol::etiqueta_en(QPointF punto) const {
 }
 
 void capa_arbol::paint(QPainter* pintor, const QStyleOptionGraphicsItem* opcion, QWidget*) {
-    const QRectF zona = opcion ? opcion->exposedRect : m_limites;
+    QRectF zona = opcion ? opcion->exposedRect : m_limites;
+    // A render of part of the scene (printing, a screenshot) exposes the whole item and clips
+    // instead.
+    if (pintor->hasClipping()) zona &= pintor->clipBoundingRect();
     pintor->setFont(m_fuente);
     pintor->setRenderHint(QPainter::Antialiasing, true);
     const QPen negro(Qt::black, 1.0);
