@@ -549,3 +549,34 @@ TEST_F(Ventana, DobleClicEnNodoYEnEtiqueta) {
 
 }  // namespace
 }  // namespace quilvar
+
+namespace quilvar {
+namespace {
+
+// Pictures of the window for the README and for looking at: only when QUILVAR_CAPTURAS names
+// a folder.
+TEST_F(Ventana, Capturas) {
+    const char* destino = std::getenv("QUILVAR_CAPTURAS");
+    if (!destino) GTEST_SKIP() << "QUILVAR_CAPTURAS not set";
+    const fs::path salida = destino;
+    fs::create_directories(salida);
+    abrir();
+    ventana->resize(1200, 700);
+    ventana->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->grab().save(QString::fromStdString((salida / "arbol.png").string())));
+    zd().doble_clic(zd().linea(3)->sceneBoundingRect().center());
+    tecla(Qt::Key_Tab);
+    letra('s');
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->grab().save(QString::fromStdString((salida / "pasos.png").string())));
+    zd().doble_clic(zd().capa().dibujo(1).caja_etiqueta.center());
+    QWidget* t = dialogo("pasos_de_resolucion");
+    ASSERT_NE(t, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(t->grab().save(QString::fromStdString((salida / "traza.png").string())));
+    pulsar(t, "aceptar");
+}
+
+}  // namespace
+}  // namespace quilvar
