@@ -1,0 +1,105 @@
+// The drawing zone on large trees, offscreen: the whole drawing, one step, and painting one
+// screenful at places across the tree (what scrolling costs).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "../pruebas/interfaz/arbol_de_prueba.h"
+#include "interfaz/capa_arbol.h"
+#include "interfaz/kit_qt.h"
+#include "interfaz/lienzo.h"
+#include "interfaz/zona_dibujo.h"
+#include "modelo/ejecucion.h"
+#include "modelo/idioma.h"
+#include "modelo/informacion_colores.h"
+
+namespace quilvar {
+namespace {
+
+struct banco {
+    explicit banco(int profundidad) : arbol(pruebas::arbol_binario(profundidad)) {
+        servicios_ejecucion s;
+        s.construccion = [this](const std::string&, const std::string&, const opciones_construccion&) {
+            return arbol;
+        };
+        s.medida = [](const std::string& t, int tamano) { return ancho_texto(tamano, t); };
+        s.textos = &textos;
+        ejec = std::make_unique<ejecucion>(infoG, infoV, infoC, infoCol, recArbol, recProg, s);
+        if (!ejec->construir()) std::abort();
+        vista.resize(1600, 1000);
+        zd = std::make_unique<zona_dibujo>(vista, recArbol, recProg, infoV, infoC, infoG, infoCol,
+                                           &textos);
+    }
+    arbol_visual arbol;
+    idioma textos;
+    recorrido<informacion_arbol> recArbol;
+    recorrido<informacion_programa> recProg;
+    informacion_general infoG;
+    informacion_construccion infoC;
+    informacion_visualizacion infoV;
+    informacion_colores infoCol;
+    std::unique_ptr<ejecucion> ejec;
+    lienzo vista;
+    std::unique_ptr<zona_dibujo> zd;
+};
+
+// Depth 16: 131,071 nodes.
+void BM_dibujo_completo(benchmark::State& estado) {
+    banco b(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        b.zd->programa_return();
+        benchmark::DoNotOptimize(b.zd->nodos_dibujados());
+    }
+    estado.counters["nodos"] = b.infoG.numero_nodos;
+}
+BENCHMARK(BM_dibujo_completo)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_paso(benchmark::State& estado) {
+    banco b(static_cast<int>(estado.range(0)));
+    b.zd->programa_return();
+    b.zd->iniciar();
+    for (auto _ : estado) {
+        b.zd->paso_a_paso();
+        // Wrapping round to the root clears the canvas; steps are timed on a drawn tree.
+        if (b.zd->indice >= b.infoG.numero_nodos - 1) {
+            estado.PauseTiming();
+            b.zd->iniciar();
+            estado.ResumeTiming();
+        }
+    }
+    estado.counters["nodos"] = b.infoG.numero_nodos;
+}
+BENCHMARK(BM_paso)->Arg(12)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// One 1600x1000 screenful painted at 64 places along the bottom rows, where nodes are densest.
+void BM_pintar_pantalla(benchmark::State& estado) {
+    banco b(static_cast<int>(estado.range(0)));
+    b.zd->programa_return();
+    const QRectF todo = b.vista.escena().sceneRect();
+    QImage imagen(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    int k = 0;
+    for (auto _ : estado) {
+        const double x = todo.left() + (todo.width() - 1600) * (k++ % 64) / 63.0;
+        const QRectF zona(x, std::max(todo.top(), todo.bottom() - 1000), 1600, 1000);
+        imagen.fill(Qt::white);
+        QPainter pintor(&imagen);
+        b.vista.escena().render(&pintor, QRectF(0, 0, 1600, 1000), zona);
+    }
+    estado.counters["nodos"] = b.infoG.numero_nodos;
+}
+BENCHMARK(BM_pintar_pantalla)->Arg(16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quilvar
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
