@@ -41,13 +41,12 @@ struct termino_leido {
     lista_nombres nombres;  // the reader's named variables, in order of first appearance
 };
 
-// Reads up to `maximo` terms of a file (all when 0), stopping at end of file. The encoding is
-// the Prolog system's name for it: utf8 for program files, iso_latin_1 for language files.
-// `codificacion` forces the Prolog system's name of an encoding (iso_latin_1 for language
+// Reads up to `maximo` terms of a file (all when 0), stopping at end of file. `codificacion` forces the Prolog system's name of an encoding (iso_latin_1 for language
 // files); without it a file that is not valid UTF-8 is read as Latin-1.
 [[nodiscard]] std::vector<termino_leido> leer_fichero(const std::string& ruta,
                                                       std::size_t maximo = 0,
                                                       const char* codificacion = nullptr);
+
 // Reads the first term of a text; nullopt at end of text.
 [[nodiscard]] std::optional<termino_leido> leer_texto(std::string_view texto);
 
