@@ -5,8 +5,8 @@ raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$raiz/scripts/instalar.sh"
 cd "$raiz"
 quilvar="${QUILVAR_BUILD:-$raiz/build}/quilvar"
-if "$quilvar" --help-window >/dev/null 2>&1; then
-    exec "$quilvar" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display to open the window on; the example's tree:" >&2
+    exec "$quilvar" --program ejemplos/programa.pl --goal ejemplos/objetivo.pl --print
 fi
-# Without the window, the example's tree is printed on the terminal.
-exec "$quilvar" --program ejemplos/programa.pl --goal ejemplos/objetivo.pl --print
+exec "$quilvar" "$@"

@@ -6,11 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "exportacion/carpetas_datos.h"
 #include "exportacion/escritura_segura.h"
 #include "exportacion/exportar_arbol.h"
-#include "logica/almacen.h"
-#include "logica/mensajes.h"
-#include "logica/prolog.h"
+#include "modelo/ejecucion.h"
+#include "modelo/idioma.h"
+#include "modelo/informacion_colores.h"
+#include "modelo/informacion_construccion.h"
+#include "modelo/informacion_general.h"
+#include "modelo/informacion_visualizacion.h"
+#include "traza/unifica_sf.h"
 
 namespace quilvar {
 
@@ -20,6 +25,16 @@ template <typename T>
 bool numero(const std::string& texto, T& valor) {
     const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
     return ec == std::errc{} && fin == texto.data() + texto.size();
+}
+
+std::string nombre_regla(regla_busqueda r) {
+    return r == regla_busqueda::arriba ? "arriba" : r == regla_busqueda::abajo ? "abajo" : "indeterminada";
+}
+
+std::string nombre_regla(regla_seleccion r) {
+    return r == regla_seleccion::izquierda ? "izquierda"
+           : r == regla_seleccion::derecha ? "derecha"
+                                            : "indeterminada";
 }
 
 std::string extension(const std::string& ruta) {
@@ -117,6 +132,49 @@ std::optional<ordenes> leer_ordenes(const std::vector<std::string>& args, std::s
     return o;
 }
 
+namespace {
+
+// The message table of this run: --lang wins over sld.ini; its one report goes to `err`.
+const idioma& preparar_textos(const ordenes& o, std::ostream& err) {
+    opciones_idioma opciones;
+    opciones.carpetas_alternativas = carpetas_idioma();
+    if (!o.idioma.empty()) opciones.idioma_forzado = o.idioma;
+    opciones.informe = [&err](const std::string& mensaje) { err << mensaje << '\n'; };
+    idioma::preparar_global(std::move(opciones));
+    return idioma::global();
+}
+
+// --trace N: the build driver fills the node and program records the trace reads.
+int imprimir_traza(const ordenes& o, const idioma& textos, std::ostream& out, std::ostream& err) {
+    informacion_general infoG;
+    informacion_visualizacion infoV;
+    informacion_construccion infoC;
+    informacion_colores infoCol;
+    recorrido<informacion_arbol> recArbol;
+    recorrido<informacion_programa> recProg;
+    infoG.programa = o.programa;
+    infoG.objetivo = o.objetivo;
+    infoC.nivel = o.construccion.profundidad;
+    infoC.regla_busqueda = nombre_regla(o.construccion.reglas.busqueda);
+    infoC.regla_seleccion = nombre_regla(o.construccion.reglas.seleccion);
+    infoC.deteccion_ciclos = o.construccion.reglas.ciclos ? "si" : "no";
+    servicios_ejecucion servicios;
+    servicios.informe = [&err](const std::string& mensaje) { err << mensaje << '\n'; };
+    servicios.textos = &textos;
+    ejecucion ejec(infoG, infoV, infoC, infoCol, recArbol, recProg, std::move(servicios));
+    if (!ejec.construir()) return 1;
+    const auto traza = traza_de_nodo(recArbol, recProg, static_cast<std::size_t>(*o.traza), textos);
+    if (!traza) {
+        err << "quilvar: node " << *o.traza << " has no clause step to explain\n";
+        return 1;
+    }
+    out << *traza;
+    if (!traza->empty() && traza->back() != '\n') out << '\n';
+    return 0;
+}
+
+}  // namespace
+
 int ejecutar_ordenes(const std::vector<std::string>& argumentos, std::ostream& out,
                      std::ostream& err, const std::map<std::string, exportador>& extra) {
     std::string error;
@@ -131,6 +189,8 @@ int ejecutar_ordenes(const std::vector<std::string>& argumentos, std::ostream& o
         return 2;
     }
     if (o->semilla) sembrar_azar(*o->semilla);
+    const idioma& textos = preparar_textos(*o, err);
+    if (o->traza) return imprimir_traza(*o, textos, out, err);
     try {
         const auto inicio = std::chrono::steady_clock::now();
         const arbol_visual arbol = resolver_xpce(o->objetivo, o->programa, o->construccion);
@@ -138,8 +198,9 @@ int ejecutar_ordenes(const std::vector<std::string>& argumentos, std::ostream& o
         if (o->estadisticas) {
             const auto r = resumir(arbol);
             char linea[200];
-            std::snprintf(linea, sizeof linea, "%zu nodes, deepest level %d, %s, %zu successes, built in %.3f s\n",
-                          r.nodos, r.nivel_maximo, r.completo ? "complete" : "incomplete", r.exitos,
+            std::snprintf(linea, sizeof linea,
+                          "%zu nodes, deepest level %d, %s, %zu successes, built in %.3f s\n", r.nodos,
+                          r.nivel_maximo, r.completo ? "complete" : "incomplete", r.exitos,
                           tiempo.count());
             out << linea;
         } else if (o->imprimir) {
@@ -152,18 +213,12 @@ int ejecutar_ordenes(const std::vector<std::string>& argumentos, std::ostream& o
                     exportar_texto(arbol, s);
                 }
             });
-        } else if (!o->exportar.empty()) {
+        } else {
             extra.at(formato)(arbol, *o, o->exportar);
         }
         return 0;
-    } catch (const error_mensaje& e) {
-        err << e.what() << '\n';
-    } catch (const error_memoria&) {
-        err << "Quilvar ran out of memory building this tree; lower the depth bound.\n";
-    } catch (const prolog::error_prolog& e) {
-        err << formatear(texto_por_defecto("error_creacion_arbol"), {e.what()}) << '\n';
-    } catch (const std::exception& e) {
-        err << formatear(texto_por_defecto("error_creacion_arbol"), {e.what()}) << '\n';
+    } catch (...) {
+        if (const auto mensaje = mensaje_del_error_actual(textos)) err << *mensaje << '\n';
     }
     return 1;
 }

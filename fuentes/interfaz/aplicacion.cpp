@@ -6,36 +6,12 @@
 #include <QTimer>
 #include <iostream>
 
+#include "exportacion/carpetas_datos.h"
 #include "interfaz/kit_qt.h"
 #include "interfaz/menu_basico.h"
 #include "modelo/idioma.h"
 
-#ifndef QUILVAR_DATOS
-#define QUILVAR_DATOS ""
-#endif
-
 namespace quilvar {
-
-std::vector<std::filesystem::path> carpetas_datos() {
-    std::vector<std::filesystem::path> carpetas;
-    // Beside an unpacked or installed executable first, then where the install rules put them.
-    if (QCoreApplication::instance()) {
-        const std::filesystem::path junto = QCoreApplication::applicationDirPath().toStdString();
-        carpetas.push_back(junto / ".." / "share" / "quilvar");
-    }
-    if (const std::string datos = QUILVAR_DATOS; !datos.empty()) carpetas.emplace_back(datos);
-    return carpetas;
-}
-
-std::filesystem::path ejemplo_por_defecto(const std::string& relativo) {
-    std::error_code error;
-    if (std::filesystem::exists(relativo, error)) return relativo;
-    for (const auto& carpeta : carpetas_datos()) {
-        const auto ruta = carpeta / relativo;
-        if (std::filesystem::exists(ruta, error)) return ruta.lexically_normal();
-    }
-    return relativo;
-}
 
 int abrir_ventana(int argc, char** argv, const std::vector<std::string>& argumentos) {
     QApplication aplicacion(argc, argv);
@@ -45,17 +21,15 @@ int abrir_ventana(int argc, char** argv, const std::vector<std::string>& argumen
     }
 
     opciones_idioma opciones_textos;
-    for (const auto& carpeta : carpetas_datos()) {
-        opciones_textos.carpetas_alternativas.push_back(carpeta / "lenguaje");
-    }
+    opciones_textos.carpetas_alternativas = carpetas_idioma();
     opciones_textos.informe = [](const std::string& mensaje) {
         QMessageBox::information(nullptr, QString::fromLatin1(myapp::titulo), a_qstring(mensaje));
     };
     idioma::preparar_global(std::move(opciones_textos));
 
     opciones_ventana opciones;
-    opciones.programa = ejemplo_por_defecto("ejemplos/programa.pl").string();
-    opciones.objetivo = ejemplo_por_defecto("ejemplos/objetivo.pl").string();
+    opciones.programa = buscar_dato("ejemplos/programa.pl").string();
+    opciones.objetivo = buscar_dato("ejemplos/objetivo.pl").string();
     std::unique_ptr<myapp> ventana;
     try {
         ventana = std::make_unique<myapp>(std::move(opciones));

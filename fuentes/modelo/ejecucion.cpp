@@ -194,15 +194,12 @@ const idioma& ejecucion::textos() const {
     return m_servicios.textos ? *m_servicios.textos : idioma::global();
 }
 
-void ejecucion::informar_error(const std::string& texto_error, bool falta_memoria) {
-    const auto& t = textos();
-    const std::string mensaje = falta_memoria ? std::string(t.texto("error_falta_memoria"))
-                                              : t.formatear("error_creacion_arbol", {texto_error});
-    if (m_servicios.informe) {
-        m_servicios.informe(mensaje);
-    } else {
-        informar_en_stderr(mensaje);
-    }
+std::optional<std::string> mensaje_del_error_actual(const idioma& t) {
+    const auto error = capturar(t);
+    if (error.cancelado) return std::nullopt;
+    if (error.ya_formado) return error.texto;
+    if (error.falta_memoria) return std::string(t.texto("error_falta_memoria"));
+    return t.formatear("error_creacion_arbol", {error.texto});
 }
 
 bool ejecucion::construir() {
@@ -226,16 +223,12 @@ bool ejecucion::construir() {
         if (arbol.nodos.empty()) return false;
         aplanar(arbol, infoCol, textos(), r);
     } catch (...) {
-        const auto error = capturar(textos());
-        if (error.cancelado) return false;
-        if (error.ya_formado) {
-            if (m_servicios.informe) {
-                m_servicios.informe(error.texto);
-            } else {
-                informar_en_stderr(error.texto);
-            }
+        const auto mensaje = mensaje_del_error_actual(textos());
+        if (!mensaje) return false;
+        if (m_servicios.informe) {
+            m_servicios.informe(*mensaje);
         } else {
-            informar_error(error.texto, error.falta_memoria);
+            informar_en_stderr(*mensaje);
         }
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "logica/estr_sv.h"
@@ -34,6 +35,11 @@ using funcion_medida = std::function<double(const std::string& texto, int tamano
 
 // A rough width for when no toolkit measures: the longest line at 0.6 of the size per character.
 [[nodiscard]] double medida_aproximada(const std::string& texto, int tamano_fuente);
+
+// Called inside a catch block: the message a build's error shows in the language of `textos`
+// (error_falta_memoria, error_creacion_arbol with the error's written form, or a loading
+// message); nothing for a cancelled build, which is not reported.
+[[nodiscard]] std::optional<std::string> mensaje_del_error_actual(const idioma& textos);
 
 struct servicios_ejecucion {
     funcion_construccion construccion;  // empty: construccion_por_defecto()
@@ -65,7 +71,6 @@ public:
     [[nodiscard]] servicios_ejecucion& servicios() { return m_servicios; }
 
 private:
-    void informar_error(const std::string& texto_error, bool falta_memoria);
     [[nodiscard]] const idioma& textos() const;
 
     informacion_general& infoG;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <cstdio>
 
 #include "exportacion/linea_ordenes.h"
 
@@ -177,6 +179,48 @@ TEST_F(LineaOrdenes, EstadisticasYFicheroPrevioIntacto) {
                   previo.string()});
     EXPECT_EQ(r.estado, 1);
     EXPECT_EQ(leer(previo), "keep me");
+}
+
+}  // namespace
+}  // namespace quilvar
+
+namespace quilvar {
+namespace {
+
+// The message table is made once per process, so --lang is tried on the executable itself.
+struct salida_proceso {
+    int estado;
+    std::string texto;  // standard output and standard error together
+};
+
+salida_proceso ejecutar_quilvar(const std::string& argumentos) {
+    const std::string orden = std::string("\"") + QUILVAR_EJECUTABLE + "\" " + argumentos + " 2>&1";
+    FILE* tubo = popen(orden.c_str(), "r");
+    std::string texto;
+    char bloque[4096];
+    while (const std::size_t n = std::fread(bloque, 1, sizeof bloque, tubo)) texto.append(bloque, n);
+    const int estado = pclose(tubo);
+    return {WEXITSTATUS(estado), texto};
+}
+
+TEST(Ejecutable, IdiomaYTrazaDesdeLaLineaDeOrdenes) {
+    const std::string ejemplo = "--program \"" + ejemplo_programa + "\" --goal \"" + ejemplo_objetivo + "\"";
+    auto r = ejecutar_quilvar("--program /nonexistent/p --goal \"" + ejemplo_objetivo + "\" --stats --lang en");
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.texto, "Cannot find \n\n/nonexistent/p\n");
+
+    r = ejecutar_quilvar(ejemplo + " --trace 2");
+    EXPECT_EQ(r.estado, 0) << r.texto;
+    EXPECT_EQ(r.texto.rfind("Cláusula seleccionada", 0), 0u) << r.texto;
+    EXPECT_NE(r.texto.find("umg: {X1/juan,Z1/N}"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("---------> Unifican"), std::string::npos) << r.texto;
+
+    // The root and a node that does not exist have no clause step.
+    for (const char* n : {"1", "99"}) {
+        r = ejecutar_quilvar(ejemplo + " --trace " + n);
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_EQ(r.texto, std::string("quilvar: node ") + n + " has no clause step to explain\n");
+    }
 }
 
 }  // namespace
