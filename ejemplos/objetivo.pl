@@ -1,1 +1,1 @@
-:- abuelo(juan, N).
+:- abuelo(ana, N).

@@ -1,6 +1,6 @@
 % Who is whose grandparent: the classic first program of a logic course.
-padre(juan, maria).
-padre(juan, pedro).
-padre(pedro, ana).
-padre(pedro, luis).
+padre(ana, eva).
+padre(ana, luis).
+padre(luis, rosa).
+padre(luis, juan).
 abuelo(X, Z) :- padre(X, Y), padre(Y, Z).

@@ -99,18 +99,18 @@ TEST_F(LineaOrdenes, TextoDelEjemplo) {
                              salida.string()});
     ASSERT_EQ(r.estado, 0) << r.err;
     EXPECT_EQ(leer(salida),
-              "1 padre(juan,maria).\n"
-              "2 padre(juan,pedro).\n"
-              "3 padre(pedro,ana).\n"
-              "4 padre(pedro,luis).\n"
+              "1 padre(ana,eva).\n"
+              "2 padre(ana,luis).\n"
+              "3 padre(luis,rosa).\n"
+              "4 padre(luis,juan).\n"
               "5 abuelo(X,Z) :- padre(X,Y), padre(Y,Z).\n"
               "\n"
-              "1) abuelo(juan,N)\n"
-              "  2) cl(5) {X1/juan,Z1/N}  padre(juan,Y1), padre(Y1,N)\n"
-              "    3) cl(1) {Y1/maria}  padre(maria,N)  fallo\n"
-              "    4) cl(2) {Y1/pedro}  padre(pedro,N)\n"
-              "      5) cl(3) {N/ana}  exito {N/ana}\n"
-              "      6) cl(4) {N/luis}  exito {N/luis}\n");
+              "1) abuelo(ana,N)\n"
+              "  2) cl(5) {X1/ana,Z1/N}  padre(ana,Y1), padre(Y1,N)\n"
+              "    3) cl(1) {Y1/eva}  padre(eva,N)  fallo\n"
+              "    4) cl(2) {Y1/luis}  padre(luis,N)\n"
+              "      5) cl(3) {N/rosa}  exito {N/rosa}\n"
+              "      6) cl(4) {N/juan}  exito {N/juan}\n");
 }
 
 TEST_F(LineaOrdenes, JsonDelEjemplo) {
@@ -119,20 +119,20 @@ TEST_F(LineaOrdenes, JsonDelEjemplo) {
                              salida.string()});
     ASSERT_EQ(r.estado, 0) << r.err;
     const std::string json = leer(salida);
-    EXPECT_EQ(json.rfind("{\"program\": [{\"clause\": 1, \"head\": \"padre(juan,maria)\", \"body\": []}", 0), 0u);
+    EXPECT_EQ(json.rfind("{\"program\": [{\"clause\": 1, \"head\": \"padre(ana,eva)\", \"body\": []}", 0), 0u);
     EXPECT_NE(json.find("{\"clause\": 5, \"head\": \"abuelo(X,Z)\", \"body\": [\"padre(X,Y)\", \"padre(Y,Z)\"]}"),
               std::string::npos);
-    EXPECT_NE(json.find("\"tree\": {\"number\": 1, \"offset\": 0.0, \"resolvent\": [\"abuelo(juan,N)\"], "
+    EXPECT_NE(json.find("\"tree\": {\"number\": 1, \"offset\": 0.0, \"resolvent\": [\"abuelo(ana,N)\"], "
                         "\"unifier\": \"{}\", \"parent_goal\": \"x\", \"level\": 0, \"index\": 1, "
                         "\"arc\": \"cl(0)\", \"answer\": \"{N/N}\", \"outcome\": \"nodo\", \"children\": ["),
               std::string::npos);
-    EXPECT_NE(json.find("{\"number\": 3, \"offset\": -0.5, \"resolvent\": [\"padre(maria,N)\"], "
-                        "\"unifier\": \"{Y1/maria}\", \"parent_goal\": \"padre(juan,Y1)\", \"level\": 2, "
+    EXPECT_NE(json.find("{\"number\": 3, \"offset\": -0.5, \"resolvent\": [\"padre(eva,N)\"], "
+                        "\"unifier\": \"{Y1/eva}\", \"parent_goal\": \"padre(ana,Y1)\", \"level\": 2, "
                         "\"index\": 1, \"arc\": \"cl(1)\", \"answer\": \"{N/N}\", \"outcome\": \"fallo\"}"),
               std::string::npos);
-    EXPECT_NE(json.find("{\"number\": 5, \"offset\": -0.5, \"resolvent\": [], \"unifier\": \"{N/ana}\", "
-                        "\"parent_goal\": \"padre(pedro,N)\", \"level\": 3, \"index\": 1, \"arc\": \"cl(3)\", "
-                        "\"answer\": \"{N/ana}\", \"outcome\": \"exito\"}"),
+    EXPECT_NE(json.find("{\"number\": 5, \"offset\": -0.5, \"resolvent\": [], \"unifier\": \"{N/rosa}\", "
+                        "\"parent_goal\": \"padre(luis,N)\", \"level\": 3, \"index\": 1, \"arc\": \"cl(3)\", "
+                        "\"answer\": \"{N/rosa}\", \"outcome\": \"exito\"}"),
               std::string::npos);
 }
 
@@ -212,7 +212,7 @@ TEST(Ejecutable, IdiomaYTrazaDesdeLaLineaDeOrdenes) {
     r = ejecutar_quilvar(ejemplo + " --trace 2");
     EXPECT_EQ(r.estado, 0) << r.texto;
     EXPECT_EQ(r.texto.rfind("Cláusula seleccionada", 0), 0u) << r.texto;
-    EXPECT_NE(r.texto.find("umg: {X1/juan,Z1/N}"), std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.find("umg: {X1/ana,Z1/N}"), std::string::npos) << r.texto;
     EXPECT_NE(r.texto.find("---------> Unifican"), std::string::npos) << r.texto;
 
     // The root and a node that does not exist have no clause step.

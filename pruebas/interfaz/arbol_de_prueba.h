@@ -27,26 +27,26 @@ inline nodo_visual nodo(int numero, int padre, int nivel, double desplazamiento,
     return n;
 }
 
-// The bundled example: abuelo(juan, N) against five clauses.
+// The bundled example: abuelo(ana, N) against five clauses.
 inline arbol_visual arbol_abuelo() {
     using R = resultado_nodo;
     arbol_visual a;
     a.nodos = {
-        nodo(1, -1, 0, 0.0, {"abuelo(juan,N)"}, R::nodo, 0),
-        nodo(2, 0, 1, 0.0, {"padre(juan,Y1)", "padre(Y1,N)"}, R::nodo, 5, "{X1/juan,Z1/N}",
-             "abuelo(juan,N)"),
-        nodo(3, 1, 2, -0.5, {"padre(maria,N)"}, R::fallo, 1, "{Y1/maria}", "padre(juan,Y1)"),
-        nodo(4, 1, 2, 0.5, {"padre(pedro,N)"}, R::nodo, 2, "{Y1/pedro}", "padre(juan,Y1)"),
-        nodo(5, 3, 3, -0.5, {}, R::exito, 3, "{N/ana}", "padre(pedro,N)", "{N/ana}"),
-        nodo(6, 3, 3, 0.5, {}, R::exito, 4, "{N/luis}", "padre(pedro,N)", "{N/luis}"),
+        nodo(1, -1, 0, 0.0, {"abuelo(ana,N)"}, R::nodo, 0),
+        nodo(2, 0, 1, 0.0, {"padre(ana,Y1)", "padre(Y1,N)"}, R::nodo, 5, "{X1/ana,Z1/N}",
+             "abuelo(ana,N)"),
+        nodo(3, 1, 2, -0.5, {"padre(eva,N)"}, R::fallo, 1, "{Y1/eva}", "padre(ana,Y1)"),
+        nodo(4, 1, 2, 0.5, {"padre(luis,N)"}, R::nodo, 2, "{Y1/luis}", "padre(ana,Y1)"),
+        nodo(5, 3, 3, -0.5, {}, R::exito, 3, "{N/rosa}", "padre(luis,N)", "{N/rosa}"),
+        nodo(6, 3, 3, 0.5, {}, R::exito, 4, "{N/juan}", "padre(luis,N)", "{N/juan}"),
     };
     a.nodos[0].numero_hijos = 1;
     a.nodos[1].numero_hijos = 2;
     a.nodos[3].numero_hijos = 2;
-    a.programa = {{1, "padre(juan,maria)", {}},
-                  {2, "padre(juan,pedro)", {}},
-                  {3, "padre(pedro,ana)", {}},
-                  {4, "padre(pedro,luis)", {}},
+    a.programa = {{1, "padre(ana,eva)", {}},
+                  {2, "padre(ana,luis)", {}},
+                  {3, "padre(luis,rosa)", {}},
+                  {4, "padre(luis,juan)", {}},
                   {5, "abuelo(X,Z)", {"padre(X,Y)", "padre(Y,Z)"}}};
     return a;
 }

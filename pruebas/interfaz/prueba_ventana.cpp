@@ -140,9 +140,9 @@ TEST_F(Ventana, ArranqueSinAjustesDibujaTodoElArbol) {
     EXPECT_EQ(menus, QStringList({"Archivo", "Editar", "Ejecutar", "Configuración", "Ayuda"}));
     // The root's text lies 50 pixels right of the widest program line, past the listing.
     const dibujo_nodo& raiz = zd().capa().dibujo(0);
-    EXPECT_EQ(raiz.texto, "1) abuelo(juan,N)");
+    EXPECT_EQ(raiz.texto, "1) abuelo(ana,N)");
     EXPECT_DOUBLE_EQ(raiz.caja_texto.center().x(), ventana->infoG.desplazamiento);
-    EXPECT_EQ(zd().capa().dibujo(4).texto, "5. éxito\n{N/ana}");
+    EXPECT_EQ(zd().capa().dibujo(4).texto, "5. éxito\n{N/rosa}");
     // Both scroll bars reach every node.
     EXPECT_TRUE(ventana->lienzoArbol().sceneRect().contains(zd().capa().boundingRect()));
 }
@@ -249,7 +249,7 @@ TEST_F(Ventana, TablaDePasos) {
 
 TEST_F(Ventana, HastaExitoSinExitoPorDelante) {
     arbol.nodos.back().resultado = resultado_nodo::fallo;
-    arbol.nodos.back().resolvente = {"padre(pedro,N)"};
+    arbol.nodos.back().resolvente = {"padre(luis,N)"};
     abrir();
     letra('s');  // root
     letra('x');  // 5 is a success
@@ -292,14 +292,14 @@ TEST_F(Ventana, EtiquetasDeArcos) {
     abrir();
     const auto etiqueta = [&](int n) { return zd().capa().dibujo(n - 1).etiqueta; };
     EXPECT_EQ(etiqueta(1), "");
-    EXPECT_EQ(etiqueta(3), "1 - {Y1/maria}");
+    EXPECT_EQ(etiqueta(3), "1 - {Y1/eva}");
     letra('z');
     EXPECT_EQ(ventana->infoV.etiqueta_arcos, "umg");
-    EXPECT_EQ(etiqueta(3), "{Y1/maria}");
+    EXPECT_EQ(etiqueta(3), "{Y1/eva}");
     letra('z');
     EXPECT_EQ(etiqueta(3), "1");
     letra('z');
-    EXPECT_EQ(etiqueta(3), "1 - {Y1/maria}");
+    EXPECT_EQ(etiqueta(3), "1 - {Y1/eva}");
     EXPECT_EQ(zd().capa().dibujo(2).color_etiqueta, color_x11("darkGoldenrod"));
 
     informacion_arbol r;
@@ -355,7 +355,7 @@ TEST_F(Ventana, TeclasDeVisualizacionNoTocanElEstado) {
     EXPECT_DOUBLE_EQ(zd().capa().dibujo(1).caja_texto.top(), y2 + 5);
     letra('a');
     EXPECT_EQ(ventana->infoV.objetivo_mostrado, "seleccionado");
-    EXPECT_EQ(zd().capa().dibujo(1).texto, "2) -padre(juan,Y1)-");
+    EXPECT_EQ(zd().capa().dibujo(1).texto, "2) -padre(ana,Y1)-");
     letra('o');
     EXPECT_EQ(ventana->infoV.alineacion_objetivos, "no");
     EXPECT_EQ(zd().indice, 6);
