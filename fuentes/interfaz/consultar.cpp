@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "interfaz/kit_qt.h"
 #include "interfaz/menu_basico.h"
@@ -20,21 +19,20 @@ namespace quilvar {
 namespace {
 
 std::optional<QString> preguntar_con_dialogo(QWidget* dueno, navegador_ficheros::modo m) {
-    // One browser for the whole run, so it opens again in the folder last visited.
-    static std::unique_ptr<QFileDialog> navegador;
-    if (!navegador) {
-        navegador = std::make_unique<QFileDialog>();
-        navegador->setDefaultSuffix(QStringLiteral("pl"));
-        navegador->setNameFilters({QStringLiteral("Prolog (*.pl)"), QStringLiteral("* (*)")});
-    }
+    // The browser remembers the folder last visited for the whole run; the dialog itself is made
+    // for each question, so no widget outlives the application.
+    static QString carpeta;
     const bool guardar = m == navegador_ficheros::modo::guardar;
-    navegador->setParent(dueno, Qt::Dialog);
-    navegador->setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    navegador->setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const bool elegido = navegador->exec() == QDialog::Accepted && !navegador->selectedFiles().isEmpty();
-    navegador->setParent(nullptr);
-    if (!elegido) return std::nullopt;
-    return navegador->selectedFiles().front();
+    QFileDialog navegador(dueno);
+    navegador.setDefaultSuffix(QStringLiteral("pl"));
+    navegador.setNameFilters({QStringLiteral("Prolog (*.pl)"), QStringLiteral("* (*)")});
+    navegador.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    navegador.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!carpeta.isEmpty()) navegador.setDirectory(carpeta);
+    if (navegador.exec() != QDialog::Accepted || navegador.selectedFiles().isEmpty())
+        return std::nullopt;
+    carpeta = navegador.directory().absolutePath();
+    return navegador.selectedFiles().front();
 }
 
 QPushButton* boton(QDialog& dialogo, QBoxLayout& fila, const QString& texto, const char* nombre) {
@@ -71,7 +69,8 @@ campos_ficheros anadir_campos_ficheros(QDialog& dialogo, QVBoxLayout& capa, cons
         linea->addWidget(rotulo);
         linea->addWidget(e, 1);
         nombres->addLayout(linea);
-        QPushButton* b = boton(dialogo, *botones, a_qstring(textos.texto("explorar")), nombre_boton);
+        QPushButton* b =
+            boton(dialogo, *botones, a_qstring(textos.texto("explorar")), nombre_boton);
         QObject::connect(b, &QPushButton::clicked, &dialogo, [e, explorar] { explorar(*e); });
         return e;
     };
@@ -89,7 +88,8 @@ consultar::consultar(myapp& ventana, informacion_general& infoG, ejecucion& ejec
     setObjectName("consultar");
     setWindowTitle(a_qstring(textos.texto("datos_consultar")));
     auto* capa = new QVBoxLayout(this);
-    m_campos = anadir_campos_ficheros(*this, *capa, textos, infoG, [this](QLineEdit& e) { cargar(e); });
+    m_campos =
+        anadir_campos_ficheros(*this, *capa, textos, infoG, [this](QLineEdit& e) { cargar(e); });
     auto* fila = new QHBoxLayout;
     QPushButton* completar = boton(*this, *fila, a_qstring(textos.texto("completar")), "completar");
     QPushButton* iniciar = boton(*this, *fila, a_qstring(textos.texto("iniciar")), "iniciar");
@@ -107,13 +107,16 @@ consultar::consultar(myapp& ventana, informacion_general& infoG, ejecucion& ejec
         ventana.activacion(true);
         close();
     };
-    connect(completar, &QPushButton::clicked, this, [construir, &zd] { construir([&zd] { zd.programa_return(); }); });
-    connect(iniciar, &QPushButton::clicked, this, [construir, &zd] { construir([&zd] { zd.iniciar(); }); });
+    connect(completar, &QPushButton::clicked, this,
+            [construir, &zd] { construir([&zd] { zd.programa_return(); }); });
+    connect(iniciar, &QPushButton::clicked, this,
+            [construir, &zd] { construir([&zd] { zd.iniciar(); }); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void consultar::cargar(QLineEdit& campo) {
-    if (const auto ruta = navegador_ficheros::global().preguntar(this, navegador_ficheros::modo::abrir)) {
+    if (const auto ruta =
+            navegador_ficheros::global().preguntar(this, navegador_ficheros::modo::abrir)) {
         campo.setText(*ruta);
     }
 }

@@ -33,7 +33,8 @@ bool cargar(QPlainTextEdit& editor, const std::string& fichero) {
     if (std::filesystem::is_directory(fichero, ec)) return false;
     std::ifstream entrada(fichero, std::ios::binary);
     if (!entrada) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(entrada)),
+                            std::istreambuf_iterator<char>());
     if (entrada.bad()) return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString texto = utf8(QByteArray::fromStdString(bytes));
@@ -60,7 +61,9 @@ QPlainTextEdit* nuevo_editor(QWidget& padre, const char* nombre, int columnas, i
     return e;
 }
 
-QString base(const std::string& ruta) { return a_qstring(std::filesystem::path(ruta).filename().string()); }
+QString base(const std::string& ruta) {
+    return a_qstring(std::filesystem::path(ruta).filename().string());
+}
 
 }  // namespace
 
@@ -76,7 +79,8 @@ void edicion::salvar(QPlainTextEdit& editor, const std::string& fichero) {
         }
     }
     const QByteArray bytes = latin1 ? texto.toLatin1() : texto.toUtf8();
-    escribir_fichero_seguro(fichero, [&](std::ostream& s) { s.write(bytes.constData(), bytes.size()); });
+    escribir_fichero_seguro(fichero,
+                            [&](std::ostream& s) { s.write(bytes.constData(), bytes.size()); });
     editor.document()->setModified(false);
 }
 
@@ -90,8 +94,9 @@ edicion::edicion(myapp& ventana, informacion_general& infoG, ejecucion& ejec, zo
     auto* objetivo = nuevo_editor(*this, "editor_objetivo", 45, 3);
     const std::string fichero_programa = nombre_completo(infoG.programa);
     const std::string fichero_objetivo = nombre_completo(infoG.objetivo);
-    for (const auto& [editor, nombre, fichero] : {std::tuple{programa, infoG.programa, fichero_programa},
-                                                  std::tuple{objetivo, infoG.objetivo, fichero_objetivo}}) {
+    for (const auto& [editor, nombre, fichero] :
+         {std::tuple{programa, infoG.programa, fichero_programa},
+          std::tuple{objetivo, infoG.objetivo, fichero_objetivo}}) {
         if (!cargar(*editor, fichero)) {
             ejec.servicios().informe(textos.formatear("error_nombre_fichero", {nombre}));
             return;
@@ -120,7 +125,8 @@ edicion::edicion(myapp& ventana, informacion_general& infoG, ejecucion& ejec, zo
             salvar(*programa, fichero_programa);
             salvar(*objetivo, fichero_objetivo);
         } catch (const std::exception& e) {
-            ejec.servicios().informe(textos.formatear("error_creacion_arbol", {std::string(e.what())}));
+            ejec.servicios().informe(
+                textos.formatear("error_creacion_arbol", {std::string(e.what())}));
             return;
         }
         if (!ejec.construir()) return;
@@ -128,8 +134,10 @@ edicion::edicion(myapp& ventana, informacion_general& infoG, ejecucion& ejec, zo
         ventana.estado();
         close();
     };
-    connect(completar, &QPushButton::clicked, this, [terminar, &zd] { terminar([&zd] { zd.programa_return(); }); });
-    connect(iniciar, &QPushButton::clicked, this, [terminar, &zd] { terminar([&zd] { zd.iniciar(); }); });
+    connect(completar, &QPushButton::clicked, this,
+            [terminar, &zd] { terminar([&zd] { zd.programa_return(); }); });
+    connect(iniciar, &QPushButton::clicked, this,
+            [terminar, &zd] { terminar([&zd] { zd.iniciar(); }); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::close);
     m_cargado = true;
 }

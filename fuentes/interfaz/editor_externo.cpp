@@ -36,14 +36,16 @@ std::optional<std::vector<std::string>> partir_palabras(const std::string& orden
     return palabras;
 }
 
-bool ejecutar_editor(const std::string& mi_editor, const std::string& fichero, std::string& detalle) {
+bool ejecutar_editor(const std::string& mi_editor, const std::string& fichero,
+                     std::string& detalle) {
     const auto palabras = partir_palabras(mi_editor);
     if (!palabras || palabras->empty()) {
         detalle = "no editor command in \"" + mi_editor + "\"";
         return false;
     }
     QStringList argumentos;
-    for (std::size_t i = 1; i < palabras->size(); ++i) argumentos << QString::fromStdString((*palabras)[i]);
+    for (std::size_t i = 1; i < palabras->size(); ++i)
+        argumentos << QString::fromStdString((*palabras)[i]);
     argumentos << QString::fromStdString(fichero);
     QProcess proceso;
     proceso.setProgram(QString::fromStdString(palabras->front()));

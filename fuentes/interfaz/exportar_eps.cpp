@@ -83,8 +83,12 @@ public:
         for (int i = 0; i < p.elementCount(); ++i) {
             const QPainterPath::Element e = p.elementAt(i);
             switch (e.type) {
-                case QPainterPath::MoveToElement: cuerpo += punto(e) + " moveto\n"; break;
-                case QPainterPath::LineToElement: cuerpo += punto(e) + " lineto\n"; break;
+                case QPainterPath::MoveToElement:
+                    cuerpo += punto(e) + " moveto\n";
+                    break;
+                case QPainterPath::LineToElement:
+                    cuerpo += punto(e) + " lineto\n";
+                    break;
                 case QPainterPath::CurveToElement:
                     if (i + 2 < p.elementCount()) {
                         cuerpo += punto(e) + " " + punto(p.elementAt(i + 1)) + " " +
@@ -92,7 +96,8 @@ public:
                         i += 2;
                     }
                     break;
-                case QPainterPath::CurveToDataElement: break;
+                case QPainterPath::CurveToDataElement:
+                    break;
             }
         }
         pintar(true, p.fillRule() == Qt::OddEvenFill);
@@ -124,8 +129,8 @@ public:
         for (int i = 0; i < n; ++i) {
             const QPolygonF p = m_transformacion.map(QPolygonF(cajas[i]));
             if (p.size() < 4) continue;
-            cuerpo += "newpath\n" + punto(p[0]) + " moveto " + punto(p[1]) + " lineto " + punto(p[2]) +
-                      " lineto " + punto(p[3]) + " lineto closepath\n";
+            cuerpo += "newpath\n" + punto(p[0]) + " moveto " + punto(p[1]) + " lineto " +
+                      punto(p[2]) + " lineto " + punto(p[3]) + " lineto closepath\n";
             pintar(true, false);
         }
     }
@@ -133,8 +138,8 @@ public:
     void drawEllipse(const QRectF& caja) override {
         if (!m_transformacion.isScaling() && !m_transformacion.isRotating()) {
             const QRectF c = m_transformacion.mapRect(caja);
-            cuerpo += cifra(c.center().x()) + " " + cifra(c.center().y()) + " " + cifra(c.width() / 2) +
-                      " " + cifra(c.height() / 2) + " E\n";
+            cuerpo += cifra(c.center().x()) + " " + cifra(c.center().y()) + " " +
+                      cifra(c.width() / 2) + " " + cifra(c.height() / 2) + " E\n";
             pintar(true, false);
             return;
         }
@@ -150,8 +155,8 @@ public:
         const QString texto = item.text();
         if (texto.isEmpty() || m_pluma.style() == Qt::NoPen) return;
         const QFont fuente = item.font();
-        const double alto = fuente.pixelSize() > 0 ? fuente.pixelSize()
-                                                   : fuente.pointSizeF() * resolucion / 72.0;
+        const double alto =
+            fuente.pixelSize() > 0 ? fuente.pixelSize() : fuente.pointSizeF() * resolucion / 72.0;
         // Courier's glyphs advance 0.6 of the size; stretching them to the width Qt laid the run
         // out with keeps centred texts centred and listings aligned whatever the screen font.
         const double ancho = item.width() > 0 ? item.width() / (0.6 * texto.size()) : alto;
@@ -170,7 +175,9 @@ public:
 
 private:
     static std::string punto(const QPointF& p) { return cifra(p.x()) + " " + cifra(p.y()); }
-    static std::string punto(const QPainterPath::Element& e) { return cifra(e.x) + " " + cifra(e.y); }
+    static std::string punto(const QPainterPath::Element& e) {
+        return cifra(e.x) + " " + cifra(e.y);
+    }
 
     [[nodiscard]] bool con_pluma() const { return m_pluma.style() != Qt::NoPen; }
 
@@ -198,7 +205,8 @@ private:
         if (trazo) {
             color(m_pluma.color());
             double grosor = m_pluma.widthF();
-            if (!m_pluma.isCosmetic()) grosor *= std::sqrt(std::abs(m_transformacion.determinant()));
+            if (!m_pluma.isCosmetic())
+                grosor *= std::sqrt(std::abs(m_transformacion.determinant()));
             if (grosor <= 0) grosor = 1.0;
             const std::string g = cifra(grosor);
             if (g != m_grosor_actual) {
@@ -233,19 +241,29 @@ protected:
         // The screen's resolution, so that fonts take the size in pixels they take on the canvas.
         const int ppp = static_cast<int>(std::lround(m_motor.resolucion));
         switch (metrica) {
-            case PdmWidth: return m_ancho;
-            case PdmHeight: return m_alto;
-            case PdmWidthMM: return static_cast<int>(m_ancho * 25.4 / ppp);
-            case PdmHeightMM: return static_cast<int>(m_alto * 25.4 / ppp);
-            case PdmNumColors: return 0x7fffffff;
-            case PdmDepth: return 32;
+            case PdmWidth:
+                return m_ancho;
+            case PdmHeight:
+                return m_alto;
+            case PdmWidthMM:
+                return static_cast<int>(m_ancho * 25.4 / ppp);
+            case PdmHeightMM:
+                return static_cast<int>(m_alto * 25.4 / ppp);
+            case PdmNumColors:
+                return 0x7fffffff;
+            case PdmDepth:
+                return 32;
             case PdmDpiX:
             case PdmDpiY:
             case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY: return ppp;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-            default: return 0;
+            case PdmPhysicalDpiY:
+                return ppp;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return 0;
         }
     }
 
@@ -289,7 +307,8 @@ std::string postscript_lienzo(QGraphicsScene& escena, opciones_postscript opcion
         const QBrush fondo = escena.backgroundBrush();
         escena.setBackgroundBrush(Qt::NoBrush);
         QPainter pintor(&dispositivo);
-        escena.render(&pintor, QRectF(0, 0, zona.width(), zona.height()), zona, Qt::IgnoreAspectRatio);
+        escena.render(&pintor, QRectF(0, 0, zona.width(), zona.height()), zona,
+                      Qt::IgnoreAspectRatio);
         pintor.end();
         escena.setBackgroundBrush(fondo);
     }
@@ -297,14 +316,15 @@ std::string postscript_lienzo(QGraphicsScene& escena, opciones_postscript opcion
     const int ancho_hoja = (opciones.apaisado ? alto : ancho) + 2 * margen;
     const int alto_hoja = (opciones.apaisado ? ancho : alto) + 2 * margen;
     // The canvas's y runs downwards; apaisado, it runs across the sheet from its left edge.
-    const std::string matriz = opciones.apaisado
-                                   ? "[0 1 1 0 " + std::to_string(margen) + " " + std::to_string(margen) + "]"
-                                   : "[1 0 0 -1 " + std::to_string(margen) + " " +
-                                         std::to_string(alto + margen) + "]";
+    const std::string matriz =
+        opciones.apaisado
+            ? "[0 1 1 0 " + std::to_string(margen) + " " + std::to_string(margen) + "]"
+            : "[1 0 0 -1 " + std::to_string(margen) + " " + std::to_string(alto + margen) + "]";
     std::string eps;
     eps += "%!PS-Adobe-3.0 EPSF-3.0\n";
     eps += "%%Creator: Quilvar 3.2\n";
-    eps += "%%BoundingBox: 0 0 " + std::to_string(ancho_hoja) + " " + std::to_string(alto_hoja) + "\n";
+    eps +=
+        "%%BoundingBox: 0 0 " + std::to_string(ancho_hoja) + " " + std::to_string(alto_hoja) + "\n";
     eps += "%%LanguageLevel: 2\n";
     eps += "%%DocumentNeededResources: font Courier\n";
     eps += "%%EndComments\n";

@@ -19,6 +19,7 @@ struct opciones_postscript {
 [[nodiscard]] QRectF limites_lienzo(const QGraphicsScene& escena);
 
 // The whole EPS file, ending with the line "showpage".
-[[nodiscard]] std::string postscript_lienzo(QGraphicsScene& escena, opciones_postscript opciones = {});
+[[nodiscard]] std::string postscript_lienzo(QGraphicsScene& escena,
+                                            opciones_postscript opciones = {});
 
 }  // namespace quilvar

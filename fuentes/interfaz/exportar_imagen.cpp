@@ -26,7 +26,8 @@ std::string extension(const std::string& ruta) {
 
 // Paints the scene's drawing at 1:1 into a device the size of `zona`, on the white ground the
 // window shows only where the format has no ground of its own.
-void pintar_escena(QGraphicsScene& escena, QPaintDevice& dispositivo, const QRectF& zona, bool fondo) {
+void pintar_escena(QGraphicsScene& escena, QPaintDevice& dispositivo, const QRectF& zona,
+                   bool fondo) {
     const QBrush previo = escena.backgroundBrush();
     if (!fondo) escena.setBackgroundBrush(Qt::NoBrush);
     QPainter pintor(&dispositivo);
@@ -45,9 +46,17 @@ QByteArray bytes_imagen(QGraphicsScene& escena, const std::string& formato) {
     QBuffer buffer(&datos);
     buffer.open(QIODevice::WriteOnly);
     if (formato == "png") {
+        // A wide tree is millions of pixels across; a picture that size would take all memory.
+        constexpr double maximo_pixeles = 200e6;
+        if (double(tamano.width()) * tamano.height() > maximo_pixeles) {
+            throw std::runtime_error(
+                "the drawing is too large for a PNG picture (" + std::to_string(tamano.width()) +
+                " x " + std::to_string(tamano.height()) + " pixels); export it as eps, svg or pdf");
+        }
         QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
         imagen.fill(Qt::white);
         pintar_escena(escena, imagen, zona, false);
+        if (imagen.isNull()) throw std::runtime_error("not enough memory for the PNG picture");
         if (!imagen.save(&buffer, "PNG")) throw std::runtime_error("cannot encode the PNG picture");
     } else if (formato == "svg") {
         QSvgGenerator svg;
@@ -62,7 +71,8 @@ QByteArray bytes_imagen(QGraphicsScene& escena, const std::string& formato) {
         pdf.setResolution(72);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         // One canvas pixel to one point, the page the drawing's size, as the EPS has it.
-        pdf.setPageSize(QPageSize(QSizeF(tamano), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageSize(
+            QPageSize(QSizeF(tamano), QPageSize::Point, QString(), QPageSize::ExactMatch));
         pintar_escena(escena, pdf, zona, false);
     }
     buffer.close();
@@ -73,7 +83,8 @@ QByteArray bytes_imagen(QGraphicsScene& escena, const std::string& formato) {
 
 std::string nombre_exportacion(const std::string& programa) {
     std::filesystem::path p(programa);
-    if (p.filename().empty() || p.filename() == "." || p.filename() == "..") return programa + ".eps";
+    if (p.filename().empty() || p.filename() == "." || p.filename() == "..")
+        return programa + ".eps";
     p.replace_extension("eps");
     return p.string();
 }
@@ -94,7 +105,8 @@ void exportar_lienzo(QGraphicsScene& escena, const std::string& ruta) {
         return;
     }
     const QByteArray datos = bytes_imagen(escena, formato);
-    escribir_fichero_seguro(ruta, [&](std::ostream& s) { s.write(datos.constData(), datos.size()); });
+    escribir_fichero_seguro(ruta,
+                            [&](std::ostream& s) { s.write(datos.constData(), datos.size()); });
 }
 
 }  // namespace quilvar

@@ -29,13 +29,16 @@ void preparar_aplicacion(const std::string& lengua) {
     (void)aplicacion;
 
     opciones_idioma opciones;
-    for (const auto& carpeta : carpetas_datos()) opciones.carpetas_alternativas.push_back(carpeta / "lenguaje");
+    for (const auto& carpeta : carpetas_datos())
+        opciones.carpetas_alternativas.push_back(carpeta / "lenguaje");
     if (!lengua.empty()) opciones.idioma_forzado = lengua;
     idioma::preparar_global(std::move(opciones));
 }
 
 std::string palabra(regla_busqueda r) {
-    return r == regla_busqueda::arriba ? "arriba" : r == regla_busqueda::abajo ? "abajo" : "indeterminada";
+    return r == regla_busqueda::arriba  ? "arriba"
+           : r == regla_busqueda::abajo ? "abajo"
+                                        : "indeterminada";
 }
 
 std::string palabra(regla_seleccion r) {

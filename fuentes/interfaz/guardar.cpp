@@ -22,10 +22,12 @@ namespace quilvar {
 void guardar::guardarFicheros(const std::string& fuente, const std::string& destino) {
     const std::string origen = nombre_completo(fuente);
     std::error_code ec;
-    if (std::filesystem::is_directory(origen, ec)) throw error_copia(origen + " is a directory", true);
+    if (std::filesystem::is_directory(origen, ec))
+        throw error_copia(origen + " is a directory", true);
     std::ifstream entrada(origen, std::ios::binary);
     if (!entrada) throw error_copia("cannot read " + origen, true);
-    const std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    const std::string texto((std::istreambuf_iterator<char>(entrada)),
+                            std::istreambuf_iterator<char>());
     if (entrada.bad()) throw error_copia("cannot read " + origen, true);
     try {
         escribir_fichero_seguro(nombre_completo(destino), [&](std::ostream& s) { s << texto; });
@@ -40,7 +42,8 @@ guardar::guardar(myapp& ventana, informacion_general& infoG, ejecucion& ejec, zo
     setObjectName("guardar");
     setWindowTitle(a_qstring(textos.texto("datos_guardar")));
     auto* capa = new QVBoxLayout(this);
-    m_campos = anadir_campos_ficheros(*this, *capa, textos, infoG, [this](QLineEdit& e) { guardar_en(e); });
+    m_campos = anadir_campos_ficheros(*this, *capa, textos, infoG,
+                                      [this](QLineEdit& e) { guardar_en(e); });
     auto* fila = new QHBoxLayout;
     auto* aceptar = new QPushButton(a_qstring(textos.texto("aceptar")), this);
     aceptar->setObjectName("aceptar");
@@ -55,13 +58,15 @@ guardar::guardar(myapp& ventana, informacion_general& infoG, ejecucion& ejec, zo
         const std::string programa = m_campos.programa->text().toStdString();
         const std::string objetivo = m_campos.objetivo->text().toStdString();
         // A copy already made stays; the names change only once both copies exist.
-        for (const auto& [fuente, destino] : {std::pair{infoG.programa, programa}, std::pair{infoG.objetivo, objetivo}}) {
+        for (const auto& [fuente, destino] :
+             {std::pair{infoG.programa, programa}, std::pair{infoG.objetivo, objetivo}}) {
             try {
                 guardarFicheros(fuente, destino);
             } catch (const error_copia& e) {
-                ejec.servicios().informe(e.fuente_ilegible
-                                             ? textos.formatear("error_nombre_fichero", {nombre_completo(fuente)})
-                                             : textos.formatear("error_creacion_arbol", {std::string(e.what())}));
+                ejec.servicios().informe(
+                    e.fuente_ilegible
+                        ? textos.formatear("error_nombre_fichero", {nombre_completo(fuente)})
+                        : textos.formatear("error_creacion_arbol", {std::string(e.what())}));
                 return;
             }
         }
@@ -77,7 +82,8 @@ guardar::guardar(myapp& ventana, informacion_general& infoG, ejecucion& ejec, zo
 }
 
 void guardar::guardar_en(QLineEdit& campo) {
-    if (const auto ruta = navegador_ficheros::global().preguntar(this, navegador_ficheros::modo::guardar)) {
+    if (const auto ruta =
+            navegador_ficheros::global().preguntar(this, navegador_ficheros::modo::guardar)) {
         campo.setText(*ruta);
     }
 }

@@ -31,7 +31,8 @@ std::vector<pieza_impresion> piezas_impresion(const QRectF& caja, int horizontal
     const double alto = caja.height() / vertical;
     for (int fila = 1; fila <= vertical; ++fila) {
         for (int columna = 1; columna <= horizontal; ++columna) {
-            piezas.push_back({(columna - 1) * ancho + caja.x(), (fila - 1) * alto + caja.y(), ancho, alto});
+            piezas.push_back(
+                {(columna - 1) * ancho + caja.x(), (fila - 1) * alto + caja.y(), ancho, alto});
         }
     }
     return piezas;
@@ -73,7 +74,8 @@ void imprimir_postscript(const std::string& postscript, const std::string& orden
     // Made with a name no one else can take beforehand, and removed when this ends, however.
     QTemporaryFile fichero(QDir::tempPath() + QStringLiteral("/quilvar_XXXXXX.ps"));
     if (!fichero.open()) {
-        throw std::runtime_error("cannot make a temporary file: " + fichero.errorString().toStdString());
+        throw std::runtime_error("cannot make a temporary file: " +
+                                 fichero.errorString().toStdString());
     }
     const qint64 escrito = fichero.write(postscript.data(), static_cast<qint64>(postscript.size()));
     if (escrito != static_cast<qint64>(postscript.size()) || !fichero.flush()) {
@@ -81,7 +83,8 @@ void imprimir_postscript(const std::string& postscript, const std::string& orden
     }
     fichero.close();
     QStringList argumentos;
-    for (std::size_t i = 1; i < palabras->size(); ++i) argumentos << QString::fromStdString((*palabras)[i]);
+    for (std::size_t i = 1; i < palabras->size(); ++i)
+        argumentos << QString::fromStdString((*palabras)[i]);
     argumentos << fichero.fileName();
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::MergedChannels);
@@ -91,7 +94,8 @@ void imprimir_postscript(const std::string& postscript, const std::string& orden
     }
     proceso.waitForFinished(-1);
     if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) {
-        std::string detalle = palabras->front() + " ended with status " + std::to_string(proceso.exitCode());
+        std::string detalle =
+            palabras->front() + " ended with status " + std::to_string(proceso.exitCode());
         const QString salida = QString::fromLocal8Bit(proceso.readAll()).trimmed();
         if (!salida.isEmpty()) detalle += ": " + salida.toStdString();
         throw std::runtime_error(detalle);

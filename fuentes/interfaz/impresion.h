@@ -21,11 +21,12 @@ struct pieza_impresion {
 
 // The pieces of the bounding box, rows top to bottom and each row left to right; none when
 // either count is below 1 (a page count of 0 cannot divide the drawing).
-[[nodiscard]] std::vector<pieza_impresion> piezas_impresion(const QRectF& caja, int horizontal, int vertical);
+[[nodiscard]] std::vector<pieza_impresion> piezas_impresion(const QRectF& caja, int horizontal,
+                                                            int vertical);
 
 struct medidas_impresion {
-    double ppp_pantalla_x = 96, ppp_pantalla_y = 96;  // DX, DY
-    double ancho_hoja = 0, alto_hoja = 0;            // SW, SH: printable area in printer dots
+    double ppp_pantalla_x = 96, ppp_pantalla_y = 96;      // DX, DY
+    double ancho_hoja = 0, alto_hoja = 0;                 // SW, SH: printable area in printer dots
     double ppp_impresora_x = 600, ppp_impresora_y = 600;  // PX, PY
 };
 
@@ -38,7 +39,8 @@ struct correspondencia_pagina {
     bool operator==(const correspondencia_pagina&) const = default;
 };
 
-[[nodiscard]] correspondencia_pagina imprimir4(const pieza_impresion& pieza, const medidas_impresion& m);
+[[nodiscard]] correspondencia_pagina imprimir4(const pieza_impresion& pieza,
+                                               const medidas_impresion& m);
 
 // Writes the PostScript to a temporary file of our own, runs `orden` on it (its words as
 // arguments, no shell), waits, and removes the file. Raises std::runtime_error with a detail

@@ -59,7 +59,8 @@ protected:
         o.fichero_ajustes = carpeta / "sld.ini";
         o.textos = &textos;
         o.orden_impresion = orden_impresion;
-        o.servicios.construccion = [](const std::string&, const std::string&, const opciones_construccion&) {
+        o.servicios.construccion = [](const std::string&, const std::string&,
+                                      const opciones_construccion&) {
             return pruebas::arbol_abuelo();
         };
         o.servicios.informe = [this](const std::string& m) { informes.push_back(m); };
@@ -90,7 +91,8 @@ TEST_F(Exportar, PostscriptApaisadoConCajaQueLoContieneTodo) {
     // Every point drawn lies inside the drawing (device coordinates before the quarter turn).
     const std::regex punto("(-?[0-9.]+) (-?[0-9.]+) (moveto|lineto)");
     int puntos = 0;
-    for (auto it = std::sregex_iterator(eps.begin(), eps.end(), punto); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(eps.begin(), eps.end(), punto);
+         it != std::sregex_iterator(); ++it) {
         const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
         EXPECT_TRUE(x >= 0 && x <= alto_hoja - 2 && y >= 0 && y <= ancho_hoja - 2) << it->str();
         ++puntos;
@@ -131,14 +133,16 @@ TEST_F(Exportar, GhostscriptLoDibujaComoElLienzo) {
     ASSERT_TRUE(ventana->exportar2(eps.string()));
     const fs::path png = carpeta / "gs.png";
     QProcess proceso;
-    proceso.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
-                       "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                       QString::fromStdString("-sOutputFile=" + png.string()), QString::fromStdString(eps.string())});
+    proceso.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72",
+                       "-sDEVICE=png16m", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+                       QString::fromStdString("-sOutputFile=" + png.string()),
+                       QString::fromStdString(eps.string())});
     ASSERT_TRUE(proceso.waitForFinished(60000));
     ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
     QImage dibujado_gs(QString::fromStdString(png.string()));
     ASSERT_FALSE(dibujado_gs.isNull());
-    dibujado_gs = dibujado_gs.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_RGB32);
+    dibujado_gs =
+        dibujado_gs.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_RGB32);
     if (const char* copia = std::getenv("QUILVAR_COPIA_GS")) dibujado_gs.save(copia);
 
     const QRectF zona = limites_lienzo(escena());
@@ -168,7 +172,8 @@ TEST_F(Exportar, GhostscriptLoDibujaComoElLienzo) {
             for (int cx = 0; cx < im.width() / lado; ++cx) {
                 int m = 0;
                 for (int y = cy * lado; y < (cy + 1) * lado; ++y) {
-                    for (int x = cx * lado; x < (cx + 1) * lado; ++x) m |= 1 << clase(im.pixel(x, y));
+                    for (int x = cx * lado; x < (cx + 1) * lado; ++x)
+                        m |= 1 << clase(im.pixel(x, y));
                 }
                 marcas.push_back(m);
             }
@@ -194,7 +199,10 @@ TEST_F(Exportar, GhostscriptLoDibujaComoElLienzo) {
 TEST_F(Exportar, FormatosPorExtensionYFallosSinDejarNada) {
     abrir();
     const std::vector<std::pair<std::string, std::string>> formatos = {
-        {"a.eps", "%!PS-Adobe-3.0 EPSF-3.0"}, {"b.SVG", "<?xml"}, {"c.png", "\x89PNG"}, {"d.pdf", "%PDF-"}};
+        {"a.eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+        {"b.SVG", "<?xml"},
+        {"c.png", "\x89PNG"},
+        {"d.pdf", "%PDF-"}};
     for (const auto& [nombre, cabecera] : formatos) {
         const fs::path p = carpeta / nombre;
         ASSERT_TRUE(ventana->exportar2(p.string())) << nombre;
@@ -209,7 +217,8 @@ TEST_F(Exportar, FormatosPorExtensionYFallosSinDejarNada) {
     const fs::path previo = carpeta / "previo.txt";
     std::ofstream(previo) << "intacto";
     fs::create_directories(carpeta / "carpeta.eps");
-    for (const fs::path& malo : {previo, carpeta / "carpeta.eps", carpeta / "no" / "hay.eps", carpeta / "sin_extension"}) {
+    for (const fs::path& malo :
+         {previo, carpeta / "carpeta.eps", carpeta / "no" / "hay.eps", carpeta / "sin_extension"}) {
         SCOPED_TRACE(malo.string());
         informes.clear();
         EXPECT_FALSE(ventana->exportar2(malo.string()));
@@ -218,6 +227,18 @@ TEST_F(Exportar, FormatosPorExtensionYFallosSinDejarNada) {
     }
     EXPECT_EQ(leer(previo), "intacto");
     EXPECT_TRUE(fs::is_directory(carpeta / "carpeta.eps"));
+}
+
+TEST_F(Exportar, PngDemasiadoGrandeSeRechazaSinReservarlo) {
+    QGraphicsScene escena;
+    escena.addRect(0, 0, 10, 10);
+    escena.addRect(60000, 5000, 10, 10);
+    const fs::path p = carpeta / "enorme.png";
+    EXPECT_THROW(exportar_lienzo(escena, p.string()), std::runtime_error);
+    EXPECT_FALSE(fs::exists(p));
+    // The vector formats take it.
+    exportar_lienzo(escena, (carpeta / "enorme.svg").string());
+    EXPECT_TRUE(fs::exists(carpeta / "enorme.svg"));
 }
 
 TEST_F(Exportar, DialogoDeExportacion) {
@@ -251,7 +272,8 @@ TEST(NombreExportacion, Casos) {
         {"a.tar.pl", "a.tar.eps"},
         {"/abs/x.PL", "/abs/x.eps"},
     };
-    for (const auto& [programa, esperado] : casos) EXPECT_EQ(nombre_exportacion(programa), esperado);
+    for (const auto& [programa, esperado] : casos)
+        EXPECT_EQ(nombre_exportacion(programa), esperado);
 }
 
 TEST(Impresion, PiezasEnOrdenDeFilas) {
@@ -297,8 +319,9 @@ class Imprimir : public Exportar {
 protected:
     fs::path orden(const std::string& final) {
         const fs::path guion = carpeta / "mi lpr.sh";
-        std::ofstream(guion) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << (carpeta / "args").string()
-                             << "'\ncp \"$1\" '" << (carpeta / "copia.ps").string() << "'\n"
+        std::ofstream(guion) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '"
+                             << (carpeta / "args").string() << "'\ncp \"$1\" '"
+                             << (carpeta / "copia.ps").string() << "'\n"
                              << final << "\n";
         fs::permissions(guion, fs::perms::owner_all);
         return guion;
@@ -363,8 +386,11 @@ TEST(ExportarOrdenes, CuatroFormatosSinPantalla) {
     fs::remove_all(carpeta);
     fs::create_directories(carpeta);
     const std::string raiz = QUILVAR_RAIZ;
-    for (const auto& [nombre, cabecera] : std::vector<std::pair<std::string, std::string>>{
-             {"t.eps", "%!PS-Adobe-3.0 EPSF-3.0"}, {"t.svg", "<?xml"}, {"t.png", "\x89PNG"}, {"t.pdf", "%PDF-"}}) {
+    for (const auto& [nombre, cabecera] :
+         std::vector<std::pair<std::string, std::string>>{{"t.eps", "%!PS-Adobe-3.0 EPSF-3.0"},
+                                                          {"t.svg", "<?xml"},
+                                                          {"t.png", "\x89PNG"},
+                                                          {"t.pdf", "%PDF-"}}) {
         QProcess proceso;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.remove("DISPLAY");
@@ -372,9 +398,10 @@ TEST(ExportarOrdenes, CuatroFormatosSinPantalla) {
         entorno.remove("QT_QPA_PLATFORM");
         proceso.setProcessEnvironment(entorno);
         proceso.setWorkingDirectory(QString::fromStdString(raiz));
-        proceso.start(QStringLiteral(QUILVAR_EJECUTABLE),
-                      {"--program", "ejemplos/programa.pl", "--goal", "ejemplos/objetivo.pl", "--search", "abajo",
-                       "--export", QString::fromStdString((carpeta / nombre).string())});
+        proceso.start(
+            QStringLiteral(QUILVAR_EJECUTABLE),
+            {"--program", "ejemplos/programa.pl", "--goal", "ejemplos/objetivo.pl", "--search",
+             "abajo", "--export", QString::fromStdString((carpeta / nombre).string())});
         ASSERT_TRUE(proceso.waitForFinished(60000)) << nombre;
         EXPECT_EQ(proceso.exitCode(), 0) << nombre << proceso.readAllStandardError().toStdString();
         EXPECT_EQ(leer(carpeta / nombre).rfind(cabecera, 0), 0u) << nombre;
@@ -382,6 +409,15 @@ TEST(ExportarOrdenes, CuatroFormatosSinPantalla) {
     // The same drawing the window makes: the nodes' texts are there, the rule's legend too.
     const std::string eps = leer(carpeta / "t.eps");
     EXPECT_NE(eps.find("(1\\) abuelo\\(juan,N\\)) show"), std::string::npos);
+    QProcess fallido;
+    fallido.setWorkingDirectory(QString::fromStdString(raiz));
+    fallido.start(
+        QStringLiteral(QUILVAR_EJECUTABLE),
+        {"--program", "ejemplos/programa.pl", "--goal", "ejemplos/objetivo.pl", "--export",
+         QString::fromStdString((carpeta / "no" / "hay" / "t.eps").string())});
+    ASSERT_TRUE(fallido.waitForFinished(60000));
+    EXPECT_EQ(fallido.exitCode(), 1);
+    EXPECT_NE(fallido.readAllStandardError().indexOf("Se ha producido un error"), -1);
     // Bottom-up search: the failure comes last.
     EXPECT_NE(eps.find("(6\\) padre\\(maria,N\\)) show"), std::string::npos);
     fs::remove_all(carpeta);

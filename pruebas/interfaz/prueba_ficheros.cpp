@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "entorno.h"
 #include "interfaz/consultar.h"
@@ -35,7 +35,9 @@ std::string leer(const fs::path& p) {
     return s.str();
 }
 
-void escribir(const fs::path& p, const std::string& texto) { std::ofstream(p, std::ios::binary) << texto; }
+void escribir(const fs::path& p, const std::string& texto) {
+    std::ofstream(p, std::ios::binary) << texto;
+}
 
 // A rename over the file gives it a new inode; an untouched file keeps its own.
 ino_t inodo(const fs::path& p) {
@@ -155,7 +157,8 @@ TEST_F(Ficheros, ConsultarCompletarEIniciarConOtroPar) {
     EXPECT_TRUE(informes.empty());
     EXPECT_EQ(ventana->infoG.numero_nodos, 3);
     EXPECT_EQ(ventana->zd().nodos_dibujados(), 3);
-    EXPECT_TRUE(ventana->texto_estado().startsWith("Prg: familia.pl, Obj: padres.pl,")) << ventana->texto_estado().toStdString();
+    EXPECT_TRUE(ventana->texto_estado().startsWith("Prg: familia.pl, Obj: padres.pl,"))
+        << ventana->texto_estado().toStdString();
 
     ventana->consultar();
     pulsar(dialogo("consultar"), "iniciar");
@@ -234,9 +237,10 @@ TEST_F(Ficheros, GuardarFallidoDejaElDialogoYLosNombres) {
     fs::create_directories(dir);
     const std::vector<caso> casos = {
         {"destino es carpeta", [] {}, dir.string(), (carpeta / "o2.pl").string(),
-         "Se ha producido un error\n" + dir.string() + " is a directory\nInténtelo de nuevo", false},
-        {"carpeta inexistente", [] {}, (carpeta / "no/hay/p.pl").string(), (carpeta / "o2.pl").string(),
-         "", false},
+         "Se ha producido un error\n" + dir.string() + " is a directory\nInténtelo de nuevo",
+         false},
+        {"carpeta inexistente", [] {}, (carpeta / "no/hay/p.pl").string(),
+         (carpeta / "o2.pl").string(), "", false},
         {"fuente ilegible", [this] { fs::remove(objetivo); }, (carpeta / "p2.pl").string(),
          (carpeta / "o2.pl").string(), "No se ha encontrado \n\n" + objetivo.string(), true},
     };
@@ -352,7 +356,8 @@ TEST(PartirPalabras, Casos) {
         {"ed 'sin cerrar", std::nullopt},
         {"", V{}},
     };
-    for (const auto& [orden, esperado] : casos) EXPECT_EQ(partir_palabras(orden), esperado) << orden;
+    for (const auto& [orden, esperado] : casos)
+        EXPECT_EQ(partir_palabras(orden), esperado) << orden;
 }
 
 // The external editor is a script that logs its arguments one per line and then does what the
@@ -364,8 +369,8 @@ protected:
         fs::create_directories(dir);
         guion = dir / "editor de prueba.sh";
         registro = carpeta / "argumentos.txt";
-        escribir(guion, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + registro.string() +
-                            "'\n" + accion + "\n");
+        escribir(guion, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                            registro.string() + "'\n" + accion + "\n");
         fs::permissions(guion, fs::perms::owner_all);
     }
     fs::path guion, registro;
@@ -398,10 +403,10 @@ TEST_F(EditorExterno, FalloDelEditorSinReconstruir) {
         std::string orden;
     };
     editor("printf ':- padre(juan, X).\\n' > \"$1\"; exit 1");
-    for (const caso& c : {caso{"estado 1", "'" + guion.string() + "'"},
-                          caso{"orden inexistente", (carpeta / "no-hay-editor").string()},
-                          caso{"comilla sin cerrar", "'" + guion.string()},
-                          caso{"orden vacia", "  "}}) {
+    for (const caso& c :
+         {caso{"estado 1", "'" + guion.string() + "'"},
+          caso{"orden inexistente", (carpeta / "no-hay-editor").string()},
+          caso{"comilla sin cerrar", "'" + guion.string()}, caso{"orden vacia", "  "}}) {
         SCOPED_TRACE(c.nombre);
         informes.clear();
         ventana->infoG.mi_editor = c.orden;
