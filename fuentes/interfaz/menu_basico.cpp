@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +17,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "interfaz/consultar.h"
 #include "interfaz/dialogos.h"
+#include "interfaz/edicion.h"
+#include "interfaz/editor_externo.h"
+#include "interfaz/exportar_eps.h"
+#include "interfaz/exportar_imagen.h"
+#include "interfaz/guardar.h"
+#include "interfaz/impresion.h"
+#include "logica/hbvs.h"
 #include "interfaz/kit_qt.h"
 #include "interfaz/lienzo.h"
 #include "interfaz/zona_dibujo.h"
@@ -150,19 +160,19 @@ void myapp::rellenar_barra_menu() {
     };
     QMenu* archivo = barra->addMenu(texto("archivo_menu"));
     archivo->setObjectName("archivo_menu");
-    item(archivo, texto("consultar_menu"), [] {});
-    item(archivo, texto("guardar_menu"), [] {});
+    item(archivo, texto("consultar_menu"), [this] { consultar(); });
+    item(archivo, texto("guardar_menu"), [this] { guardar(); });
     item(archivo, texto("detalles_menu"), [this] { detalles(); });
-    item(archivo, texto("imprimir_menu"), [] {});
-    item(archivo, texto("exportar_menu"), [] {});
+    item(archivo, texto("imprimir_menu"), [this] { imprimir(); });
+    item(archivo, texto("exportar_menu"), [this] { exportar(); });
     item(archivo, texto("salir_menu"), [this] { close(); });
 
     QMenu* editar = barra->addMenu(texto("editar_menu"));
     editar->setObjectName("editar_menu");
-    item(editar, QStringLiteral("Emacs..."), [] {});
+    item(editar, QStringLiteral("Emacs..."), [this] { this->editar(); });
     QMenu* externo = editar->addMenu(texto("editor_externo_menu"));
-    item(externo, texto("programa"), [] {});
-    item(externo, texto("objetivo"), [] {});
+    item(externo, texto("programa"), [this] { editar_programa(); });
+    item(externo, texto("objetivo"), [this] { editar_objetivo(); });
 
     QMenu* ejecutar = barra->addMenu(texto("ejecutar_menu"));
     ejecutar->setObjectName("ejecutar_menu");
@@ -362,6 +372,98 @@ void myapp::acerca_de() {
     aceptar->setObjectName("aceptar");
     connect(aceptar, &QPushButton::clicked, dialogo, &QDialog::close);
     capa->addWidget(aceptar, 0, Qt::AlignHCenter);
+    abrir_modal(dialogo, this, m_lienzo);
+}
+
+void myapp::informar(const std::string& mensaje) {
+    if (const auto& informe = m_ejec->servicios().informe) informe(mensaje);
+}
+
+void myapp::consultar() {
+    abrir_modal(new quilvar::consultar(*this, infoG, *m_ejec, *m_zd, textos()), this, m_lienzo);
+}
+
+void myapp::guardar() {
+    abrir_modal(new quilvar::guardar(*this, infoG, *m_ejec, *m_zd, textos()), this, m_lienzo);
+}
+
+void myapp::editar() {
+    if (!m_activacion) return;
+    auto* dialogo = new edicion(*this, infoG, *m_ejec, *m_zd, textos());
+    if (!dialogo->cargado()) {
+        delete dialogo;
+        return;
+    }
+    abrir_modal(dialogo, this, m_lienzo);
+}
+
+void myapp::editar_programa() {
+    if (m_activacion) editar_externo(infoG.programa);
+}
+
+void myapp::editar_objetivo() {
+    if (m_activacion) editar_externo(infoG.objetivo);
+}
+
+void myapp::editar_externo(const std::string& fichero) {
+    std::string detalle;
+    // The window takes no input while the editor runs: the wait blocks the event loop.
+    if (!ejecutar_editor(infoG.mi_editor, nombre_completo(fichero), detalle)) {
+        informar(textos().formatear("error_creacion_arbol", {"editor failed"}));
+        return;
+    }
+    if (!m_ejec->construir()) return;
+    m_zd->hasta_indice();
+}
+
+void myapp::imprimir() {
+    if (!m_activacion) return;
+    if (QGuiApplication::platformName() == QStringLiteral("windows")) {
+        abrir_modal(new numero_de_paginas(this, m_lienzo->escena(), textos()), this, m_lienzo);
+        return;
+    }
+    try {
+        imprimir_postscript(postscript_lienzo(m_lienzo->escena()), m_opciones.orden_impresion);
+    } catch (const std::exception& e) {
+        informar(textos().formatear("error_creacion_arbol", {std::string(e.what())}));
+    }
+}
+
+bool myapp::exportar2(const std::string& fichero) {
+    try {
+        exportar_lienzo(m_lienzo->escena(), fichero);
+        return true;
+    } catch (const std::exception& e) {
+        informar(textos().formatear("error_creacion_arbol", {std::string(e.what())}));
+        return false;
+    }
+}
+
+void myapp::exportar() {
+    if (!m_activacion) return;
+    auto* dialogo = new QDialog(this);
+    dialogo->setObjectName("exportar");
+    dialogo->setWindowTitle(texto("guardar_en_postscript"));
+    auto* capa = new QVBoxLayout(dialogo);
+    auto* formulario = new QFormLayout;
+    auto* nombre = new QLineEdit(a_qstring(nombre_exportacion(infoG.programa)), dialogo);
+    nombre->setObjectName("nombre_del_fichero");
+    nombre->setMinimumWidth(320);
+    formulario->addRow(texto("nombre_del_fichero"), nombre);
+    capa->addLayout(formulario);
+    auto* fila = new QHBoxLayout;
+    auto* aceptar = new QPushButton(texto("aceptar"), dialogo);
+    aceptar->setObjectName("aceptar");
+    auto* cancelar = new QPushButton(texto("cancelar"), dialogo);
+    cancelar->setObjectName("cancelar");
+    cancelar->setAutoDefault(false);
+    fila->addWidget(aceptar);
+    fila->addWidget(cancelar);
+    capa->addLayout(fila);
+    connect(aceptar, &QPushButton::clicked, dialogo, [this, dialogo, nombre] {
+        if (exportar2(nombre->text().toStdString())) dialogo->close();
+    });
+    connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::close);
     abrir_modal(dialogo, this, m_lienzo);
 }
 

@@ -37,6 +37,8 @@ struct opciones_ventana {
     servicios_ejecucion servicios;
     // Milliseconds a build runs before its progress dialog shows.
     int espera_progreso_ms = 500;
+    // What prints a PostScript file away from Windows; its words, then the file's name.
+    std::string orden_impresion = "lpr";
 };
 
 // Start-up did not complete: a malformed sld.ini (the text says what) or a failed first build
@@ -74,6 +76,16 @@ public:
     void ayuda_teclas();
     void acerca_de();
     void restaurar_menu();
+    void consultar();
+    void guardar();
+    void editar();
+    void editar_programa();
+    void editar_objetivo();
+    void imprimir();
+    void exportar();
+    // Writes the canvas to the file in the format its extension names; false after reporting
+    // why it could not.
+    bool exportar2(const std::string& fichero);
 
     // One key press on the canvas, as the key-binding table reads it.
     void atajo_teclado(QKeyEvent* evento);
@@ -86,6 +98,8 @@ private:
     bool reordenar();
     bool progreso(std::size_t nodos);
     void cursor(bool ocupado);
+    void editar_externo(const std::string& fichero);
+    void informar(const std::string& mensaje);
 
     opciones_ventana m_opciones;
     std::unique_ptr<ejecucion> m_ejec;

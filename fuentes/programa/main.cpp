@@ -5,6 +5,7 @@
 #include "exportacion/linea_ordenes.h"
 #ifdef QUILVAR_CON_INTERFAZ
 #include "interfaz/aplicacion.h"
+#include "interfaz/exportar_ordenes.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -14,10 +15,12 @@ int main(int argc, char** argv) {
     if (argumentos.empty() || argumentos[0] == "--screenshot") {
         return quilvar::abrir_ventana(argc, argv, argumentos);
     }
-#endif
+    return quilvar::ejecutar_ordenes(argumentos, std::cout, std::cerr, quilvar::exportadores_graficos());
+#else
     if (argumentos.empty()) {
         std::cout << quilvar::uso();
         return 0;
     }
     return quilvar::ejecutar_ordenes(argumentos, std::cout, std::cerr);
+#endif
 }
