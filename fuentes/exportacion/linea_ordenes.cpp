@@ -27,16 +27,6 @@ bool numero(const std::string& texto, T& valor) {
     return ec == std::errc{} && fin == texto.data() + texto.size();
 }
 
-std::string nombre_regla(regla_busqueda r) {
-    return r == regla_busqueda::arriba ? "arriba" : r == regla_busqueda::abajo ? "abajo" : "indeterminada";
-}
-
-std::string nombre_regla(regla_seleccion r) {
-    return r == regla_seleccion::izquierda ? "izquierda"
-           : r == regla_seleccion::derecha ? "derecha"
-                                            : "indeterminada";
-}
-
 std::string extension(const std::string& ruta) {
     std::string e = std::filesystem::path(ruta).extension().string();
     for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -155,8 +145,8 @@ int imprimir_traza(const ordenes& o, const idioma& textos, std::ostream& out, st
     infoG.programa = o.programa;
     infoG.objetivo = o.objetivo;
     infoC.nivel = o.construccion.profundidad;
-    infoC.regla_busqueda = nombre_regla(o.construccion.reglas.busqueda);
-    infoC.regla_seleccion = nombre_regla(o.construccion.reglas.seleccion);
+    infoC.regla_busqueda = std::string(palabra_regla(o.construccion.reglas.busqueda));
+    infoC.regla_seleccion = std::string(palabra_regla(o.construccion.reglas.seleccion));
     infoC.deteccion_ciclos = o.construccion.reglas.ciclos ? "si" : "no";
     servicios_ejecucion servicios;
     servicios.informe = [&err](const std::string& mensaje) { err << mensaje << '\n'; };

@@ -9,13 +9,13 @@
 #include "interfaz/lienzo.h"
 #include "interfaz/menu_basico.h"
 #include "interfaz/zona_dibujo.h"
-#include "modelo/idioma.h"
 
 namespace quilvar {
 
 namespace {
 
-void preparar_aplicacion(const std::string& lengua) {
+// The message table was prepared by the command line before the build, --lang included.
+void preparar_aplicacion() {
     if (QCoreApplication::instance()) return;
     const auto vacia = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
     if (vacia("QT_QPA_PLATFORM") && vacia("DISPLAY") && vacia("WAYLAND_DISPLAY")) {
@@ -27,28 +27,10 @@ void preparar_aplicacion(const std::string& lengua) {
     // Lives until the process ends: the exporters may run more than once.
     static QApplication* aplicacion = new QApplication(argc, argv);
     (void)aplicacion;
-
-    opciones_idioma opciones;
-    for (const auto& carpeta : carpetas_datos())
-        opciones.carpetas_alternativas.push_back(carpeta / "lenguaje");
-    if (!lengua.empty()) opciones.idioma_forzado = lengua;
-    idioma::preparar_global(std::move(opciones));
-}
-
-std::string palabra(regla_busqueda r) {
-    return r == regla_busqueda::arriba  ? "arriba"
-           : r == regla_busqueda::abajo ? "abajo"
-                                        : "indeterminada";
-}
-
-std::string palabra(regla_seleccion r) {
-    return r == regla_seleccion::izquierda ? "izquierda"
-           : r == regla_seleccion::derecha ? "derecha"
-                                           : "indeterminada";
 }
 
 void exportar_con_ventana(const arbol_visual& arbol, const ordenes& o, const std::string& ruta) {
-    preparar_aplicacion(o.idioma);
+    preparar_aplicacion();
     opciones_ventana opciones;
     opciones.programa = o.programa;
     opciones.objetivo = o.objetivo;
@@ -67,8 +49,8 @@ void exportar_con_ventana(const arbol_visual& arbol, const ordenes& o, const std
     }
     // The legend shows the rules of this build, not those of sld.ini.
     ventana->infoC.nivel = o.construccion.profundidad;
-    ventana->infoC.regla_busqueda = palabra(o.construccion.reglas.busqueda);
-    ventana->infoC.regla_seleccion = palabra(o.construccion.reglas.seleccion);
+    ventana->infoC.regla_busqueda = std::string(palabra_regla(o.construccion.reglas.busqueda));
+    ventana->infoC.regla_seleccion = std::string(palabra_regla(o.construccion.reglas.seleccion));
     ventana->infoC.deteccion_ciclos = o.construccion.reglas.ciclos ? "si" : "no";
     ventana->zd().programa_return();
     exportar_lienzo(ventana->lienzoArbol().escena(), ruta);

@@ -581,9 +581,13 @@ std::vector<termino_leido> leer_fichero(const std::string& ruta, std::size_t max
     {
         const qid_t q = PL_open_query(nullptr, PL_Q_CATCH_EXCEPTION | PL_Q_NODEBUG,
                                       PL_predicate("open", 4, "system"), args);
-        const int r = PL_next_solution(q);
+        if (!PL_next_solution(q)) {
+            const term_t e = PL_exception(q);
+            std::string motivo = e ? escribir_excepcion(e) : std::string("open/4 failed");
+            PL_cut_query(q);
+            throw error_apertura(ruta + ": " + motivo);
+        }
         PL_cut_query(q);
-        if (!r) throw error_apertura(ruta);
     }
     struct cierre {
         term_t s;

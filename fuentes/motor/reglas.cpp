@@ -33,6 +33,16 @@ regla_seleccion regla_seleccion_de(std::string_view palabra) {
     return regla_seleccion::indeterminada;
 }
 
+std::string_view palabra_regla(regla_busqueda r) {
+    return r == regla_busqueda::arriba ? "arriba" : r == regla_busqueda::abajo ? "abajo" : "indeterminada";
+}
+
+std::string_view palabra_regla(regla_seleccion r) {
+    return r == regla_seleccion::izquierda ? "izquierda"
+           : r == regla_seleccion::derecha ? "derecha"
+                                            : "indeterminada";
+}
+
 void sembrar_azar(std::uint64_t semilla) {
     auto& g = azar();
     std::lock_guard bloqueo(g.cerrojo);

@@ -71,6 +71,9 @@ struct rbs {
 };
 [[nodiscard]] regla_busqueda regla_busqueda_de(std::string_view palabra);
 [[nodiscard]] regla_seleccion regla_seleccion_de(std::string_view palabra);
+// The settings' word for a rule.
+[[nodiscard]] std::string_view palabra_regla(regla_busqueda r);
+[[nodiscard]] std::string_view palabra_regla(regla_seleccion r);
 
 struct arbol_sld {
     std::unique_ptr<almacen> memoria;  // owns every node and term of the tree

@@ -101,13 +101,13 @@ TEST_F(Exportar, PostscriptApaisadoConCajaQueLoContieneTodo) {
     // Texts in their colours, accents in ISO Latin-1, parentheses escaped.
     EXPECT_NE(eps.find("/Encoding ISOLatin1Encoding def"), std::string::npos);
     EXPECT_NE(eps.find("(5. \\351xito) show"), std::string::npos);
-    EXPECT_NE(eps.find("(1 padre\\(juan,maria\\).) show"), std::string::npos);
+    EXPECT_NE(eps.find("(1 padre\\(ana,eva\\).) show"), std::string::npos);
     const auto antes = [&](const std::string& color, const std::string& texto) {
         const auto t = eps.find(texto);
         if (t == std::string::npos) return false;
         return eps.rfind(" setrgbcolor", t) == eps.rfind(color + " setrgbcolor", t) + color.size();
     };
-    EXPECT_TRUE(antes("1 0 0", "(3\\) padre\\(maria,N\\)) show"));  // a failure in red
+    EXPECT_TRUE(antes("1 0 0", "(3\\) padre\\(eva,N\\)) show"));  // a failure in red
     EXPECT_TRUE(antes("0 0.39 0", "(5. \\351xito) show"));          // a success in dark green
     // The legend's disc, filled green and outlined black.
     EXPECT_NE(eps.find("E\ngsave 0 1 0 setrgbcolor\nfill\ngrestore\n0 0 0 setrgbcolor\nstroke"),
@@ -408,7 +408,7 @@ TEST(ExportarOrdenes, CuatroFormatosSinPantalla) {
     }
     // The same drawing the window makes: the nodes' texts are there, the rule's legend too.
     const std::string eps = leer(carpeta / "t.eps");
-    EXPECT_NE(eps.find("(1\\) abuelo\\(juan,N\\)) show"), std::string::npos);
+    EXPECT_NE(eps.find("(1\\) abuelo\\(ana,N\\)) show"), std::string::npos);
     QProcess fallido;
     fallido.setWorkingDirectory(QString::fromStdString(raiz));
     fallido.start(
@@ -419,7 +419,7 @@ TEST(ExportarOrdenes, CuatroFormatosSinPantalla) {
     EXPECT_EQ(fallido.exitCode(), 1);
     EXPECT_NE(fallido.readAllStandardError().indexOf("Se ha producido un error"), -1);
     // Bottom-up search: the failure comes last.
-    EXPECT_NE(eps.find("(6\\) padre\\(maria,N\\)) show"), std::string::npos);
+    EXPECT_NE(eps.find("(6\\) padre\\(eva,N\\)) show"), std::string::npos);
     fs::remove_all(carpeta);
 }
 #endif

@@ -124,7 +124,15 @@ TEST(LeerPrograma, FicherosMalosSeLeenOSeRechazanConSuMensaje) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::string ruta = dir.escribir(c.nombre, c.contenido);
-        EXPECT_EQ(resultado([&] { (void)leer_programa(ruta); }), sustituir_ruta(c.esperado, ruta));
+        const std::string obtenido = resultado([&] { (void)leer_programa(ruta); });
+        EXPECT_EQ(obtenido, sustituir_ruta(c.esperado, ruta));
+        if (obtenido.rfind("error_nombre_fichero", 0) == 0) {
+            try {
+                (void)prolog::leer_fichero(ruta);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the file could not be opened: " << e.what();
+            }
+        }
     }
 }
 
