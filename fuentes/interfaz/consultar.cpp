@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "interfaz/dialogos.h"
 #include "interfaz/kit_qt.h"
 #include "interfaz/menu_basico.h"
 #include "interfaz/zona_dibujo.h"
@@ -33,14 +34,6 @@ std::optional<QString> preguntar_con_dialogo(QWidget* dueno, navegador_ficheros:
         return std::nullopt;
     carpeta = navegador.directory().absolutePath();
     return navegador.selectedFiles().front();
-}
-
-QPushButton* boton(QDialog& dialogo, QBoxLayout& fila, const QString& texto, const char* nombre) {
-    auto* b = new QPushButton(texto, &dialogo);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    fila.addWidget(b);
-    return b;
 }
 
 }  // namespace

@@ -22,15 +22,15 @@ namespace {
 
 QString t(const idioma& textos, const char* clave) { return a_qstring(textos.texto(clave)); }
 
-QPushButton* boton(QDialog& dialogo, QHBoxLayout& fila, const QString& texto, const char* nombre) {
+}  // namespace
+
+QPushButton* boton(QDialog& dialogo, QBoxLayout& fila, const QString& texto, const char* nombre) {
     auto* b = new QPushButton(texto, &dialogo);
     b->setObjectName(nombre);
     b->setAutoDefault(false);
     fila.addWidget(b);
     return b;
 }
-
-}  // namespace
 
 QSlider* anadir_deslizador(QDialog& dialogo, QVBoxLayout& capa, const QString& etiqueta,
                            const char* nombre, int minimo, int maximo, int valor) {

@@ -12,6 +12,8 @@
 
 class QButtonGroup;
 class QSlider;
+class QBoxLayout;
+class QPushButton;
 class QVBoxLayout;
 
 namespace quilvar {
@@ -21,6 +23,9 @@ class idioma;
 class zona_dibujo;
 struct informacion_construccion;
 struct informacion_visualizacion;
+
+// A push button added to a row of a dialog; it never takes RETURN for itself.
+QPushButton* boton(QDialog& dialogo, QBoxLayout& fila, const QString& texto, const char* nombre);
 
 // A slider with its value beside it.
 QSlider* anadir_deslizador(QDialog& dialogo, QVBoxLayout& capa, const QString& etiqueta,

@@ -303,33 +303,33 @@ void zona_dibujo::paso_a_paso() {
 }
 
 void zona_dibujo::hasta_exito() {
-    const std::string color = infoCol.colorHastaExito;
-    poner_caja(2, color);
-    const int n = infoG.numero_nodos;
-    while (avanzar(color)) {
-        const informacion_arbol* r = recArbol.elemento(static_cast<std::size_t>(indice));
-        if (r->tipo_nodo == "exito") break;
-        if (indice >= n) {
-            poner_caja(0, color);
-            colorear_nodo_programa(0, infoCol.programa);
-            break;
-        }
-    }
-    lienzoArbol.ajustar_limites();
+    // At the end of the tree without a success the program's highlight goes out.
+    avanzar_hasta(infoCol.colorHastaExito, [](const informacion_arbol& r) { return r.tipo_nodo == "exito"; },
+                  false);
 }
 
 void zona_dibujo::hasta_punto_de_ruptura() {
-    const std::string color = infoCol.colorHastaPuntoRuptura;
+    // At the end of the tree without a breakpoint the last node's clause keeps the program colour.
+    avanzar_hasta(infoCol.colorHastaPuntoRuptura,
+                  [this](const informacion_arbol& r) {
+                      const informacion_programa* c =
+                          r.clausula > 0 ? recProg.elemento(static_cast<std::size_t>(r.clausula)) : nullptr;
+                      return c && c->activado;
+                  },
+                  true);
+}
+
+void zona_dibujo::avanzar_hasta(const std::string& color,
+                                const std::function<bool(const informacion_arbol&)>& parada,
+                                bool clausula_del_ultimo) {
     poner_caja(2, color);
     const int n = infoG.numero_nodos;
     while (avanzar(color)) {
         const informacion_arbol* r = recArbol.elemento(static_cast<std::size_t>(indice));
-        const informacion_programa* c =
-            r->clausula > 0 ? recProg.elemento(static_cast<std::size_t>(r->clausula)) : nullptr;
-        if (c && c->activado) break;
+        if (parada(*r)) break;
         if (indice >= n) {
             poner_caja(0, color);
-            colorear_nodo_programa(r->clausula, infoCol.programa);
+            colorear_nodo_programa(clausula_del_ultimo ? r->clausula : 0, infoCol.programa);
             break;
         }
     }

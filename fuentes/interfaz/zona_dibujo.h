@@ -2,6 +2,8 @@
 // the canvas, and holds the stepping state (indice, iluminado, the frame box).
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -80,6 +82,10 @@ public:
 
 private:
     bool avanzar(const std::string& color);
+    // Steps until `parada` holds for the node reached or the tree ends.
+    void avanzar_hasta(const std::string& color,
+                       const std::function<bool(const informacion_arbol&)>& parada,
+                       bool clausula_del_ultimo);
     void limpiar_lienzo();
     void poner_caja(int pen, const std::string& color);
     void dibujar_hasta(int ultimo);
