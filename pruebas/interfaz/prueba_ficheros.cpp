@@ -20,6 +20,10 @@
 #include "modelo/idioma.h"
 
 namespace quilvar {
+
+using pruebas::cerrar_dialogos;
+using pruebas::dialogo;
+using pruebas::pulsar;
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,26 +87,6 @@ protected:
         ventana = std::make_unique<myapp>(o);
     }
 
-    template <class T = QWidget>
-    static T* dialogo(const char* nombre) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == nombre && w->isVisible()) return qobject_cast<T*>(w);
-        }
-        return nullptr;
-    }
-    static void cerrar_dialogos() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog*>(w)) w->close();
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void pulsar(QWidget* d, const char* boton) {
-        ASSERT_NE(d, nullptr);
-        auto* b = d->findChild<QAbstractButton*>(boton);
-        ASSERT_NE(b, nullptr) << boton;
-        b->click();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static void poner(QWidget* d, const char* campo, const fs::path& valor) {
         ASSERT_NE(d, nullptr);
         auto* e = d->findChild<QLineEdit*>(campo);

@@ -27,6 +27,10 @@
 #include "modelo/idioma.h"
 
 namespace quilvar {
+
+using pruebas::cerrar_dialogos;
+using pruebas::dialogo;
+using pruebas::pulsar;
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,26 +85,6 @@ protected:
     }
     void letra(char c) { tecla(0, QString(QChar::fromLatin1(c))); }
 
-    template <class T = QWidget>
-    static T* dialogo(const char* nombre) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == nombre && w->isVisible()) return qobject_cast<T*>(w);
-        }
-        return nullptr;
-    }
-    static void cerrar_dialogos() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog*>(w)) w->close();
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void pulsar(QWidget* dialogo, const char* boton) {
-        ASSERT_NE(dialogo, nullptr);
-        auto* b = dialogo->findChild<QAbstractButton*>(boton);
-        ASSERT_NE(b, nullptr) << boton;
-        b->click();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     zona_dibujo& zd() { return ventana->zd(); }
 
