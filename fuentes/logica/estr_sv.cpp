@@ -4,12 +4,16 @@
 #include <string>
 
 #include "logica/a_atomico.h"
+#include "logica/almacen.h"
+#include "motor/respuestas.h"
+#include "motor/sustitucion.h"
 
 namespace quilvar {
 
 namespace {
 
-nodo_visual convertir(const nodo_sld& n, std::span<const double> desplazamientos) {
+nodo_visual convertir(const nodo_sld& n, std::span<const ligadura> respuesta,
+                      std::span<const double> desplazamientos) {
     if (n.numero <= 0) throw std::invalid_argument("a tree node without a number");
     nodo_visual v;
     v.numero = n.numero;
@@ -26,7 +30,7 @@ nodo_visual convertir(const nodo_sld& n, std::span<const double> desplazamientos
     v.indice = n.indice;
     v.arco = n.arco;
     v.arco_numero = n.arco_numero;
-    v.respuesta = a_sustitucion(n.respuesta, n.nombres);
+    v.respuesta = a_sustitucion(respuesta, n.nombres);
     v.resultado = n.resultado;
     v.ciclo = n.ciclo;
     v.referencia = n.referencia;
@@ -39,18 +43,46 @@ nodo_visual convertir(const nodo_sld& n, std::span<const double> desplazamientos
 std::vector<nodo_visual> sustituir_variables_sld(const nodo_sld& raiz,
                                                  std::span<const double> desplazamientos) {
     std::vector<nodo_visual> nodos;
-    // Pre-order with an explicit stack: (node, index of its parent), children pushed in reverse.
-    std::vector<std::pair<const nodo_sld*, std::int32_t>> pendientes{{&raiz, -1}};
+    if (!desplazamientos.empty()) nodos.reserve(desplazamientos.size());
+    // The answers of the branch being walked, one per depth, made in a scratch store used as a
+    // stack: a node's answer is its parent's updated by its unifier, and is written and dropped.
+    almacen borrador;
+    struct en_rama {
+        std::span<const ligadura> respuesta;
+        almacen::posicion marca;  // where the answer of the next depth starts
+    };
+    std::vector<en_rama> rama;
+    // Pre-order with an explicit stack: (node, index of its parent, depth), children pushed in
+    // reverse.
+    struct pendiente {
+        const nodo_sld* nodo;
+        std::int32_t padre;
+        std::size_t profundidad;
+    };
+    std::vector<pendiente> pendientes{{&raiz, -1, 0}};
     while (!pendientes.empty()) {
-        const auto [n, padre] = pendientes.back();
+        const auto [n, padre, d] = pendientes.back();
         pendientes.pop_back();
         if (n == nullptr) throw std::invalid_argument("a missing child in the tree");
-        nodo_visual v = convertir(*n, desplazamientos);
+        rama.resize(d + 1);
+        {
+            ambito_almacen ambito(borrador);
+            if (d > 0) borrador.volver_a(rama[d - 1].marca);
+            if (d == 0) {
+                rama[0].respuesta = copiar_en_almacen(crear_registro_RC(n->nombres));
+            } else if (n->unificador.empty()) {
+                rama[d].respuesta = rama[d - 1].respuesta;
+            } else {
+                rama[d].respuesta = copiar_en_almacen(calcular_RC(rama[d - 1].respuesta, n->unificador));
+            }
+            rama[d].marca = borrador.marca();
+        }
+        nodo_visual v = convertir(*n, rama[d].respuesta, desplazamientos);
         v.padre = padre;
         const auto indice = static_cast<std::int32_t>(nodos.size());
         nodos.push_back(std::move(v));
         for (auto it = n->hijos.rbegin(); it != n->hijos.rend(); ++it) {
-            pendientes.emplace_back(*it, indice);
+            pendientes.push_back({*it, indice, d + 1});
         }
     }
     return nodos;

@@ -19,7 +19,23 @@ class calculo_clave {
 public:
     std::uint64_t h = 0x51ed27u;
 
+    calculo_clave() {
+        m_vistas.clear();
+        m_pila.clear();
+    }
+
+    // Iterative: a long list in an answer must not exhaust the C stack.
     void termino_(termino t) {
+        m_pila.push_back(t);
+        while (!m_pila.empty()) {
+            const termino u = m_pila.back();
+            m_pila.pop_back();
+            nodo(u);
+        }
+    }
+
+private:
+    void nodo(termino t) {
         switch (t.clase()) {
             case clase_termino::variable: {
                 std::size_t i = 0;
@@ -46,16 +62,20 @@ public:
             case clase_termino::cadena:
                 h = mezclar(h, std::hash<std::string_view>{}(t.valor_cadena()) ^ 6);
                 return;
-            case clase_termino::compuesto:
+            case clase_termino::compuesto: {
                 h = mezclar(h, (std::uint64_t{t.nombre().id} << 8) ^ t.aridad());
-                for (const termino a : t.argumentos()) termino_(a);
+                const auto args = t.argumentos();
+                for (auto it = args.rbegin(); it != args.rend(); ++it) m_pila.push_back(*it);
                 return;
+            }
         }
     }
 
-private:
-    std::vector<termino> m_vistas;
+    static thread_local std::vector<termino> m_vistas;
+    static thread_local std::vector<termino> m_pila;
 };
+thread_local std::vector<termino> calculo_clave::m_vistas;
+thread_local std::vector<termino> calculo_clave::m_pila;
 
 // A one-to-one correspondence of variables built while two terms are walked together.
 class comparacion_variante {
@@ -107,40 +127,55 @@ bool es_cola(termino t, std::span<const termino> literales, std::size_t desde) {
 
 }  // namespace
 
-std::optional<std::uint64_t> clave_ciclo(const nodo_sld& nodo) {
-    if (nodo.resolvente.empty()) return std::nullopt;
-    for (const termino l : nodo.resolvente) {
-        if (l.es_variable() || l.es_atomo(atomos::corte())) return std::nullopt;
+bool admite_prueba_ciclo(std::span<const termino> resolvente) {
+    if (resolvente.empty()) return false;
+    for (const termino l : resolvente) {
+        if (l.es_variable() || l.es_atomo(atomos::corte())) return false;
     }
+    return true;
+}
+
+std::uint64_t clave_resolvente(std::span<const termino> resolvente) {
     calculo_clave c;
-    for (const termino l : nodo.resolvente) c.termino_(l);
-    c.h = mezclar(c.h, nodo.resolvente.size());
-    for (const auto& l : nodo.respuesta) {
+    for (const termino l : resolvente) c.termino_(l);
+    return mezclar(c.h, resolvente.size());
+}
+
+std::uint64_t clave_ciclo(std::span<const termino> resolvente, std::span<const ligadura> respuesta) {
+    calculo_clave c;
+    for (const termino l : resolvente) c.termino_(l);
+    c.h = mezclar(c.h, resolvente.size());
+    for (const auto& l : respuesta) {
         c.termino_(l.variable);
         c.termino_(l.valor);
     }
     return c.h;
 }
 
-bool repite(const nodo_sld& m, const nodo_sld& k) {
-    if (m.resolvente.size() != k.resolvente.size() || m.respuesta.size() != k.respuesta.size()) {
+std::uint64_t clave_en_rama(std::uint64_t clave_resolvente, const resumen_respuesta& resumen) {
+    return mezclar(mezclar(clave_resolvente, resumen.simbolos), resumen.ocurrencias.size());
+}
+
+bool repite(std::span<const termino> resolvente_m, std::span<const ligadura> respuesta_m,
+            std::span<const termino> resolvente_k, std::span<const ligadura> respuesta_k) {
+    if (resolvente_m.size() != resolvente_k.size() || respuesta_m.size() != respuesta_k.size()) {
         return false;
     }
     comparacion_variante v;
-    for (std::size_t i = 0; i < m.resolvente.size(); ++i) {
-        if (!v.variantes(m.resolvente[i], k.resolvente[i])) return false;
+    for (std::size_t i = 0; i < resolvente_m.size(); ++i) {
+        if (!v.variantes(resolvente_m[i], resolvente_k[i])) return false;
     }
-    for (std::size_t i = 0; i < m.respuesta.size(); ++i) {
-        if (!v.variantes(m.respuesta[i].variable, k.respuesta[i].variable) ||
-            !v.variantes(m.respuesta[i].valor, k.respuesta[i].valor)) {
+    for (std::size_t i = 0; i < respuesta_m.size(); ++i) {
+        if (!v.variantes(respuesta_m[i].variable, respuesta_k[i].variable) ||
+            !v.variantes(respuesta_m[i].valor, respuesta_k[i].valor)) {
             return false;
         }
     }
-    for (const auto& l : m.respuesta) {
-        for (std::size_t i = 0; i <= m.resolvente.size(); ++i) {
-            if (es_cola(l.valor, m.resolvente, i) != es_cola(l.valor, k.resolvente, i)) return false;
-            if (i < m.resolvente.size() &&
-                !mismas_posiciones(l.valor, m.resolvente[i], k.resolvente[i])) {
+    for (const auto& l : respuesta_m) {
+        for (std::size_t i = 0; i <= resolvente_m.size(); ++i) {
+            if (es_cola(l.valor, resolvente_m, i) != es_cola(l.valor, resolvente_k, i)) return false;
+            if (i < resolvente_m.size() &&
+                !mismas_posiciones(l.valor, resolvente_m[i], resolvente_k[i])) {
                 return false;
             }
         }

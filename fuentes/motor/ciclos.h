@@ -7,20 +7,33 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "logica/almacen.h"
+#include "motor/respuestas.h"
 #include "motor/sld.h"
 
 namespace quilvar {
 
-// The key of the node's resolvent and answer; nullopt when the test does not apply to it
-// (an empty resolvent, or a literal that is `!` or a variable).
-[[nodiscard]] std::optional<std::uint64_t> clave_ciclo(const nodo_sld& nodo);
+// Whether the test applies to a resolvent: not when it is empty or holds a literal that is `!`
+// or a variable.
+[[nodiscard]] bool admite_prueba_ciclo(std::span<const termino> resolvente);
 
-// The full test of node `m` against the earlier node `k` (of equal key).
-[[nodiscard]] bool repite(const nodo_sld& m, const nodo_sld& k);
+// Keys equal for variants (variables numbered by first occurrence): of the resolvent alone, and
+// of the resolvent and answer together.
+[[nodiscard]] std::uint64_t clave_resolvente(std::span<const termino> resolvente);
+[[nodiscard]] std::uint64_t clave_ciclo(std::span<const termino> resolvente,
+                                        std::span<const ligadura> respuesta);
+// A key of the resolvent and of the answer's summary: equal for a node and an ancestor it
+// repeats, since along a branch an answer is an instance of the ancestor's, whose values it
+// varies exactly when they have as many symbols and as many distinct variables.
+[[nodiscard]] std::uint64_t clave_en_rama(std::uint64_t clave_resolvente,
+                                          const resumen_respuesta& resumen);
+
+// The full test of node m (resolvent and answer) against the earlier node k.
+[[nodiscard]] bool repite(std::span<const termino> resolvente_m, std::span<const ligadura> respuesta_m,
+                          std::span<const termino> resolvente_k, std::span<const ligadura> respuesta_k);
 
 // Every node registered so far, by key, in the order registered (their number order). Its
 // memory is charged to the store it is given.

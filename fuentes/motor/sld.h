@@ -49,8 +49,12 @@ struct nodo_sld {
     tipo_arco arco = tipo_arco::clausula;
     // cl(N): the clause number (0 at the root); ac(N): the cut's owner, 0 while it has none.
     int arco_numero = 0;
+    // The computed answer (field 7) is not stored: it is the parent's updated by this node's
+    // unifier, and at the root (V, V) for every entry of the root's names, which are the goal's.
+    // Stored, it grew by a level per step and took most of a big tree's memory; see
+    // respuesta_de and the walks that keep the answers of the path they are on.
     std::span<const entrada_nombre> nombres;
-    std::span<const ligadura> respuesta;
+    const nodo_sld* padre = nullptr;  // null at the root
     resultado_nodo resultado = resultado_nodo::sin_decidir;
     tipo_ciclo ciclo = tipo_ciclo::ciclica;
     int referencia = 0;  // N of corte(N) or ciclo(N, Kind)
