@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 namespace quilvar {
 
@@ -14,10 +16,53 @@ constexpr std::size_t primer_bloque = std::size_t{1} << 20;
 constexpr std::size_t bloque_maximo = std::size_t{64} << 20;
 constexpr std::size_t pagina_grande = std::size_t{2} << 20;
 thread_local almacen* almacen_actual = nullptr;
+
+// Blocks of finished stores, kept for the next build: the window rebuilds on every key, and a
+// page written once costs nothing to write again, while a fresh one must be faulted in and
+// zeroed (the larger part of a big build's time). The kernel may still take them back under
+// pressure (MADV_FREE), and the reserve never holds more than its cap.
+class reserva_bloques {
+public:
+    static reserva_bloques& global() {
+        static auto* r = new reserva_bloques();  // lives as long as the process
+        return *r;
+    }
+    void* tomar(std::size_t tamano) {
+        std::lock_guard bloqueo(m_cerrojo);
+        for (auto it = m_libres.begin(); it != m_libres.end(); ++it) {
+            if (it->second == tamano) {
+                void* p = it->first;
+                m_libres.erase(it);
+                m_bytes -= tamano;
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    void devolver(void* p, std::size_t tamano) {
+        {
+            std::lock_guard bloqueo(m_cerrojo);
+            if (m_bytes + tamano <= tope) {
+                m_libres.emplace_back(p, tamano);
+                m_bytes += tamano;
+                madvise(p, tamano, MADV_FREE);
+                return;
+            }
+        }
+        munmap(p, tamano);
+    }
+
+private:
+    static constexpr std::size_t tope = std::size_t{2} << 30;
+    std::mutex m_cerrojo;
+    std::vector<std::pair<void*, std::size_t>> m_libres;
+    std::size_t m_bytes = 0;
+};
+
 }  // namespace
 
 almacen::~almacen() {
-    for (const bloque& b : m_bloques) munmap(b.inicio, b.tamano);
+    for (const bloque& b : m_bloques) reserva_bloques::global().devolver(b.inicio, b.tamano);
 }
 
 void almacen::comprobar_presupuesto() const {
@@ -48,7 +93,8 @@ void almacen::nuevo_bloque(std::size_t bytes) {
         m_reservados -= tamano;
         throw;
     }
-    void* p = mmap(nullptr, tamano, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = reserva_bloques::global().tomar(tamano);
+    if (p == nullptr) p = mmap(nullptr, tamano, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
         m_reservados -= tamano;
         throw error_memoria{};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace quilvar {
 
@@ -141,19 +142,13 @@ std::uint64_t clave_resolvente(std::span<const termino> resolvente) {
     return mezclar(c.h, resolvente.size());
 }
 
-std::uint64_t clave_ciclo(std::span<const termino> resolvente, std::span<const ligadura> respuesta) {
-    calculo_clave c;
-    for (const termino l : resolvente) c.termino_(l);
-    c.h = mezclar(c.h, resolvente.size());
-    for (const auto& l : respuesta) {
-        c.termino_(l.variable);
-        c.termino_(l.valor);
-    }
-    return c.h;
+std::uint64_t clave_ciclo(std::uint64_t clave_resolvente, const resumen_respuesta& resumen) {
+    return mezclar(mezclar(mezclar(clave_resolvente, resumen.forma.x), resumen.forma.y),
+                   resumen.variables.size());
 }
 
 std::uint64_t clave_en_rama(std::uint64_t clave_resolvente, const resumen_respuesta& resumen) {
-    return mezclar(mezclar(clave_resolvente, resumen.simbolos), resumen.ocurrencias.size());
+    return mezclar(mezclar(clave_resolvente, resumen.simbolos), resumen.variables.size());
 }
 
 bool repite(std::span<const termino> resolvente_m, std::span<const ligadura> respuesta_m,
@@ -183,46 +178,31 @@ bool repite(std::span<const termino> resolvente_m, std::span<const ligadura> res
     return true;
 }
 
-std::size_t tabla_ciclos::posicion(std::uint64_t clave) const {
+tabla_ciclos::ranura& tabla_ciclos::ranura_de(std::uint64_t clave) {
+    if ((m_ocupadas + 1) * 2 > m_ranuras.size()) crecer();
     const std::size_t mascara = m_ranuras.size() - 1;
     std::size_t i = static_cast<std::size_t>(clave) & mascara;
-    while (m_ranuras[i].primero != vacia && m_ranuras[i].clave != clave) i = (i + 1) & mascara;
-    return i;
+    while (m_ranuras[i].nodo != nullptr && m_ranuras[i].clave != clave) i = (i + 1) & mascara;
+    return m_ranuras[i];
 }
 
 void tabla_ciclos::crecer() {
-    std::vector<ranura> antiguas(m_ranuras.empty() ? 1024 : m_ranuras.size() * 2);
-    antiguas.swap(m_ranuras);
+    const std::size_t tamano = m_ranuras.empty() ? 4096 : m_ranuras.size() * 2;
+    const std::size_t bytes = tamano * sizeof(ranura);
+    // The old slots stay in the store until the end: at most as much again as the last ones.
+    m_memoria.cargar(bytes);
+    m_cargados += bytes;
+    auto* nuevas = static_cast<ranura*>(m_ranuras_memoria.reservar(bytes));
+    std::uninitialized_default_construct_n(nuevas, tamano);
+    const std::span<ranura> antiguas = m_ranuras;
+    m_ranuras = {nuevas, tamano};
+    const std::size_t mascara = tamano - 1;
     for (const ranura& r : antiguas) {
-        if (r.primero != vacia) m_ranuras[posicion(r.clave)] = r;
+        if (r.nodo == nullptr) continue;
+        std::size_t i = static_cast<std::size_t>(r.clave) & mascara;
+        while (m_ranuras[i].nodo != nullptr) i = (i + 1) & mascara;
+        m_ranuras[i] = r;
     }
-}
-
-void tabla_ciclos::cargar() {
-    const std::size_t ahora = m_ranuras.capacity() * sizeof(ranura) +
-                              m_nodos.capacity() * sizeof(const nodo_sld*) +
-                              m_siguiente.capacity() * sizeof(std::uint32_t);
-    if (ahora > m_cargados) {
-        const std::size_t mas = ahora - m_cargados;
-        m_cargados = ahora;
-        m_memoria.cargar(mas);
-    }
-}
-
-void tabla_ciclos::registrar(std::uint64_t clave, const nodo_sld* nodo) {
-    if ((m_ocupadas + 1) * 2 > m_ranuras.size()) crecer();
-    const auto indice = static_cast<std::uint32_t>(m_nodos.size());
-    m_nodos.push_back(nodo);
-    m_siguiente.push_back(vacia);
-    ranura& r = m_ranuras[posicion(clave)];
-    if (r.primero == vacia) {
-        r = {clave, indice, indice};
-        ++m_ocupadas;
-    } else {
-        m_siguiente[r.ultimo] = indice;
-        r.ultimo = indice;
-    }
-    cargar();
 }
 
 }  // namespace quilvar

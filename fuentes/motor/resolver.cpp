@@ -59,7 +59,6 @@ public:
             const std::vector<marca_corte*> marcas(static_cast<std::size_t>(cortes), m);
             raiz->cortes_resolvente = copiar_en_almacen(marcas);
         }
-        m_niveles[1].marca = m_borrador.marca();
 
         // Depth-first pre-order with an explicit path: the path holds exactly the ancestors of
         // the node being decided, which the cycle test needs.
@@ -87,12 +86,9 @@ private:
         std::optional<std::uint64_t> clave;
     };
 
-    // What the path keeps of the node it holds at one depth. Answers are made only in the
-    // scratch store, each depth on top of the one above, so they take no memory of the tree.
+    // What the path keeps of the node it holds at one depth.
     struct nivel_camino {
         resumen_respuesta resumen;
-        std::span<const ligadura> respuesta;  // made only when the cycle switch is on
-        almacen::posicion marca;              // where this depth's answer starts in the scratch
     };
 
     static void hoja(nodo_sld& n, resultado_nodo r, int referencia = 0) {
@@ -107,29 +103,14 @@ private:
             nivel.resumen.desde_raiz(n.nombres);
         } else {
             nivel.resumen.actualizar(m_niveles[static_cast<std::size_t>(profundidad) - 1].resumen,
-                                     n.unificador);
+                                     n.unificador, m_opciones.reglas.ciclos);
         }
     }
 
-    // The node's answer on top of its parent's in the scratch store.
-    void hacer_respuesta(const nodo_sld& n, int profundidad) {
-        const auto d = static_cast<std::size_t>(profundidad);
-        auto& nivel = m_niveles[d];
-        m_borrador.volver_a(nivel.marca);
-        if (d == 1) {
-            nivel.respuesta = al_borrador(crear_registro_RC(n.nombres));
-        } else if (n.unificador.empty()) {
-            nivel.respuesta = m_niveles[d - 1].respuesta;
-        } else {
-            ambito_almacen ambito(m_borrador);
-            nivel.respuesta = al_borrador(calcular_RC(m_niveles[d - 1].respuesta, n.unificador));
-        }
-        m_niveles[d + 1].marca = m_borrador.marca();
-    }
-
-    std::span<const ligadura> al_borrador(const sustitucion& s) {
-        ambito_almacen ambito(m_borrador);
-        return copiar_en_almacen(s);
+    std::uint64_t clave_de(const nodo_sld& n, int profundidad) const {
+        const auto& resumen = m_niveles[static_cast<std::size_t>(profundidad)].resumen;
+        const std::uint64_t r = clave_resolvente(n.resolvente);
+        return m_opciones.reglas.ciclos ? clave_ciclo(r, resumen) : clave_en_rama(r, resumen);
     }
 
     // The tests in their order, then the expansion. Returns the node's cycle key, if computed.
@@ -149,20 +130,14 @@ private:
             hoja(n, resultado_nodo::exito);
         } else {
             resumir(n, profundidad);
-            if (ciclos) hacer_respuesta(n, profundidad);
-            if (admite_prueba_ciclo(n.resolvente)) {
-                clave = ciclos ? clave_ciclo(n.resolvente, m_niveles[static_cast<std::size_t>(profundidad)].respuesta)
-                               : clave_en_rama(clave_resolvente(n.resolvente),
-                                               m_niveles[static_cast<std::size_t>(profundidad)].resumen);
-            }
-            if (!(clave && prueba_ciclo(n, profundidad, *clave))) expandir(n, profundidad);
-            if (ciclos && clave) m_tabla.registrar(*clave, &n);
+            if (admite_prueba_ciclo(n.resolvente)) clave = clave_de(n, profundidad);
+            if (!(clave && prueba_ciclo(n, *clave))) expandir(n, profundidad);
             return clave;
         }
         // Leaves count as earlier nodes too: a later node may repeat a pruned one.
         if (ciclos && admite_prueba_ciclo(n.resolvente)) {
-            hacer_respuesta(n, profundidad);
-            clave = clave_ciclo(n.resolvente, m_niveles[static_cast<std::size_t>(profundidad)].respuesta);
+            resumir(n, profundidad);
+            clave = clave_de(n, profundidad);
             m_tabla.registrar(*clave, &n);
         }
         return clave;
@@ -175,28 +150,24 @@ private:
         return it != m_camino.end() && it->nodo == &k;
     }
 
-    // The full test against an earlier node, whose answer is made for it in the scratch store;
-    // with `propia` the node's own answer is made there too.
-    bool repite_a(const nodo_sld& n, std::span<const ligadura> respuesta, const nodo_sld& k,
-                  bool propia = false) {
+    // The full test against an earlier node of the same key (rare but for true repeats): both
+    // answers are made for it in a scratch store, dropped after.
+    bool repite_a(const nodo_sld& n, const nodo_sld& k) {
         const almacen::posicion antes = m_borrador.marca();
         bool r = false;
         {
             ambito_almacen ambito(m_borrador);
-            const sustitucion respuesta_k = respuesta_de(k);
-            const sustitucion respuesta_n = propia ? respuesta_de(n) : sustitucion{};
-            r = repite(n.resolvente, propia ? std::span<const ligadura>(respuesta_n) : respuesta,
-                       k.resolvente, respuesta_k);
+            r = repite(n.resolvente, respuesta_de(n), k.resolvente, respuesta_de(k));
         }
         m_borrador.volver_a(antes);
         return r;
     }
 
-    bool prueba_ciclo(nodo_sld& n, int profundidad, std::uint64_t clave) {
+    bool prueba_ciclo(nodo_sld& n, std::uint64_t clave) {
         if (m_opciones.reglas.ciclos) {
-            const auto respuesta = m_niveles[static_cast<std::size_t>(profundidad)].respuesta;
-            const nodo_sld* k = m_tabla.buscar(
-                clave, [&](const nodo_sld& otro) { return repite_a(n, respuesta, otro); });
+            // The node is registered too: a later node may repeat it, whatever it turns out.
+            const nodo_sld* k = m_tabla.buscar_y_registrar(
+                clave, &n, [&](const nodo_sld& otro) { return repite_a(n, otro); });
             if (k == nullptr) return false;
             hoja(n, resultado_nodo::ciclo, k->numero);
             n.ciclo = en_camino(*k) ? tipo_ciclo::ciclica : tipo_ciclo::repetida;
@@ -204,7 +175,7 @@ private:
         }
         // With the switch off only an ancestor decides, and the path holds them all.
         for (const marco& f : m_camino) {
-            if (f.clave == clave && repite_a(n, {}, *f.nodo, true)) {
+            if (f.clave == clave && repite_a(n, *f.nodo)) {
                 hoja(n, resultado_nodo::ciclo, f.nodo->numero);
                 n.ciclo = tipo_ciclo::ciclica;
                 return true;
@@ -400,7 +371,7 @@ private:
                 m_literales.anadir(m_resto.terminos[i], m_resto.marcas[i]);
             }
             const std::span<const termino> resolvente = sustituir_resolvente(theta, m_literales.terminos);
-            m_resumen_hijo.actualizar(resumen, theta);
+            m_resumen_hijo.actualizar(resumen, theta, false);  // only its variables are read
             limpiar_nv(n.nombres, nombres_clausula, resolvente, theta, literal, m_raiz->nombres,
                        m_resumen_hijo, m_nombres_hijo);
             m_hijos.push_back(nuevo_hijo(n, m_literales, theta, literal, profundidad,

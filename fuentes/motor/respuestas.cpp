@@ -1,7 +1,10 @@
 #include "motor/respuestas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "motor/sustitucion.h"
 
@@ -41,6 +44,96 @@ void por_cada_variable(termino t, F&& f) {
     }
 }
 
+// Sorts by handle and merges the entries of one variable.
+void juntar(std::vector<resumen_respuesta::variable>& vs) {
+    std::sort(vs.begin(), vs.end(), [](const auto& x, const auto& y) { return x.palabra < y.palabra; });
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < vs.size(); ++i) {
+        if (j > 0 && vs[j - 1].palabra == vs[i].palabra) {
+            auto& o = vs[j - 1];
+            o.veces = sumar(o.veces, vs[i].veces);
+            o.caminos = {o.caminos.a + vs[i].caminos.a, o.caminos.b + vs[i].caminos.b,
+                         o.caminos.c + vs[i].caminos.c, o.caminos.d + vs[i].caminos.d};
+        } else {
+            vs[j++] = vs[i];
+        }
+    }
+    vs.resize(j);
+}
+
+std::uint64_t mezcla(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+matriz_forma multiplicar(const matriz_forma& m, const matriz_forma& n) {
+    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d, m.c * n.a + m.d * n.c,
+            m.c * n.b + m.d * n.d};
+}
+
+vector_forma por(const matriz_forma& m, const vector_forma& v) {
+    return {m.a * v.x + m.b * v.y, m.c * v.x + m.d * v.y};
+}
+
+matriz_forma matriz_aleatoria(std::uint64_t semilla) {
+    return {mezcla(semilla * 4 + 1), mezcla(semilla * 4 + 2), mezcla(semilla * 4 + 3),
+            mezcla(semilla * 4 + 4)};
+}
+
+// The matrix of the step into argument i, and that of the value of the answer's binding j.
+const matriz_forma& matriz_de_argumento(std::size_t i) {
+    thread_local std::vector<matriz_forma> tabla;
+    while (tabla.size() <= i) tabla.push_back(matriz_aleatoria(0x1000 + tabla.size()));
+    return tabla[i];
+}
+matriz_forma matriz_de_ligadura(std::size_t j) { return matriz_aleatoria(0x2000000 + j); }
+
+// The vector of one non-variable symbol: equal symbols, equal vectors.
+vector_forma vector_de(termino t) {
+    std::uint64_t h = 0;
+    switch (t.clase()) {
+        case clase_termino::compuesto:
+            h = (std::uint64_t{t.nombre().id} << 8) ^ t.aridad() ^ 0x77;
+            break;
+        case clase_termino::flotante: {
+            const double d = t.valor_flotante();
+            std::memcpy(&h, &d, sizeof h);
+            h ^= 4;
+            break;
+        }
+        case clase_termino::cadena: h = std::hash<std::string_view>{}(t.valor_cadena()) ^ 6; break;
+        default:
+            h = t.es_atomo() || t.es_entero_pequeno() ? t.palabra()
+                                                      : std::hash<std::string>{}(t.texto_entero());
+    }
+    return {mezcla(h), mezcla(h ^ 0x5bd1e995)};
+}
+
+// Adds to `forma` the shape of t standing at the paths whose products sum to `caminos`, and
+// calls f(v, sum) for every occurrence of a variable of t.
+template <typename F>
+void forma_de(termino t, const matriz_forma& caminos, vector_forma& forma, F&& f) {
+    thread_local std::vector<std::pair<termino, matriz_forma>> pila;
+    const std::size_t base = pila.size();
+    pila.emplace_back(t, caminos);
+    while (pila.size() > base) {
+        const auto [u, m] = pila.back();
+        pila.pop_back();
+        if (u.es_variable()) {
+            f(u, m);
+            continue;
+        }
+        const vector_forma v = por(m, vector_de(u));
+        forma.x += v.x;
+        forma.y += v.y;
+        const auto args = u.argumentos();
+        for (std::size_t i = args.size(); i-- > 0;) {
+            pila.emplace_back(args[i], multiplicar(m, matriz_de_argumento(i)));
+        }
+    }
+}
+
 const termino* ligado_a(std::span<const ligadura> theta, std::uint64_t variable) {
     for (const auto& l : theta) {
         if (l.variable.palabra() == variable) return &l.valor;
@@ -75,37 +168,38 @@ sustitucion respuesta_de(const nodo_sld& nodo) {
 }
 
 void resumen_respuesta::desde_raiz(std::span<const entrada_nombre> nombres_objetivo) {
-    ocurrencias.clear();
+    variables.clear();
     simbolos = 0;
-    for (const auto& e : nombres_objetivo) ocurrencias.emplace_back(e.variable.palabra(), 1);
-    std::sort(ocurrencias.begin(), ocurrencias.end());
+    forma = {};
+    for (std::size_t j = 0; j < nombres_objetivo.size(); ++j) {
+        variables.push_back({nombres_objetivo[j].variable.palabra(), 1, matriz_de_ligadura(j)});
+    }
+    juntar(variables);
 }
 
-void resumen_respuesta::actualizar(const resumen_respuesta& padre, std::span<const ligadura> theta) {
-    ocurrencias.clear();
+void resumen_respuesta::actualizar(const resumen_respuesta& padre, std::span<const ligadura> theta,
+                                   bool con_forma) {
+    variables.clear();
     simbolos = padre.simbolos;
+    forma = padre.forma;
     bool ordenadas = true;  // untouched variables keep the parent's order
-    for (const auto& [v, veces] : padre.ocurrencias) {
-        const termino* valor = ligado_a(theta, v);
+    for (const variable& v : padre.variables) {
+        const termino* valor = ligado_a(theta, v.palabra);
         if (valor == nullptr) {
-            ocurrencias.emplace_back(v, veces);
+            variables.push_back(v);
             continue;
         }
-        simbolos = sumar(simbolos, multiplicar(veces, valor->simbolos()));
-        por_cada_variable(*valor, [&](termino u) { ocurrencias.emplace_back(u.palabra(), veces); });
+        simbolos = sumar(simbolos, multiplicar(v.veces, valor->simbolos()));
         ordenadas = false;
-    }
-    if (ordenadas) return;
-    std::sort(ocurrencias.begin(), ocurrencias.end());
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < ocurrencias.size(); ++i) {
-        if (j > 0 && ocurrencias[j - 1].first == ocurrencias[i].first) {
-            ocurrencias[j - 1].second = sumar(ocurrencias[j - 1].second, ocurrencias[i].second);
-        } else {
-            ocurrencias[j++] = ocurrencias[i];
+        if (!con_forma) {
+            por_cada_variable(*valor, [&](termino u) { variables.push_back({u.palabra(), v.veces, {}}); });
+            continue;
         }
+        forma_de(*valor, v.caminos, forma, [&](termino u, const matriz_forma& caminos) {
+            variables.push_back({u.palabra(), v.veces, caminos});
+        });
     }
-    ocurrencias.resize(j);
+    if (!ordenadas) juntar(variables);
 }
 
 void limpiar_nv(std::span<const entrada_nombre> nombres_nodo,
@@ -124,7 +218,7 @@ void limpiar_nv(std::span<const entrada_nombre> nombres_nodo,
         por_cada_variable(l.valor, juntar);
     }
     for (const auto& e : nombres_objetivo) ids.push_back(e.variable.palabra());
-    for (const auto& o : variables_respuesta.ocurrencias) ids.push_back(o.first);
+    for (const auto& v : variables_respuesta.variables) ids.push_back(v.palabra);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     const auto guardada = [&](const entrada_nombre& e) {
