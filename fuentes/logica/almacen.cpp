@@ -121,15 +121,6 @@ void almacen::volver_a(const posicion& p) {
     m_restante = p.restante;
 }
 
-bool almacen::contiene(const void* p) const {
-    const auto* b = static_cast<const std::byte*>(p);
-    for (std::size_t i = 0; i < m_bloques.size() && i <= m_actual; ++i) {
-        const bloque& k = m_bloques[i];
-        if (b >= k.inicio && b < (i == m_actual ? m_libre : k.inicio + k.tamano)) return true;
-    }
-    return false;
-}
-
 almacen& almacen::actual() {
     if (almacen_actual != nullptr) return *almacen_actual;
     static almacen* global = new almacen();  // lives as long as the process

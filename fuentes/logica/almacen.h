@@ -55,9 +55,6 @@ public:
     [[nodiscard]] posicion marca() const { return {m_actual, m_libre, m_restante}; }
     void volver_a(const posicion& p);
 
-    // Whether the cell at `p` was made in this store (and not dropped since).
-    [[nodiscard]] bool contiene(const void* p) const;
-
     [[nodiscard]] static almacen& actual();
 
 private:

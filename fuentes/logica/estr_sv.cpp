@@ -12,10 +12,20 @@ namespace quilvar {
 
 namespace {
 
-nodo_visual convertir(const nodo_sld& n, std::span<const ligadura> respuesta,
-                      std::span<const double> desplazamientos) {
+// A text written into a reused buffer and then copied at its exact size: one allocation for a
+// text past the small-string buffer, where appending would reallocate as it grows.
+template <typename F>
+std::string texto_de(std::string& buffer, F&& escribir_en) {
+    buffer.clear();
+    escribir_en(buffer);
+    return std::string(buffer);
+}
+
+// Fills the record `v`, already in place in the vector: a million records are not moved.
+void convertir(const nodo_sld& n, std::span<const ligadura> respuesta,
+               std::span<const double> desplazamientos, nodo_visual& v) {
+    thread_local std::string buffer;
     if (n.numero <= 0) throw std::invalid_argument("a tree node without a number");
-    nodo_visual v;
     v.numero = n.numero;
     if (!desplazamientos.empty()) {
         if (static_cast<std::size_t>(n.numero) > desplazamientos.size()) {
@@ -23,19 +33,21 @@ nodo_visual convertir(const nodo_sld& n, std::span<const ligadura> respuesta,
         }
         v.desplazamiento = desplazamientos[static_cast<std::size_t>(n.numero) - 1];
     }
-    v.resolvente = sust_var(n.resolvente, n.nombres);
-    v.unificador = a_sustitucion(n.unificador, n.nombres);
-    v.objetivo_padre = a_atomico(n.objetivo_padre, n.nombres);
+    v.resolvente.reserve(n.resolvente.size());
+    for (const termino l : n.resolvente) {
+        v.resolvente.push_back(texto_de(buffer, [&](std::string& d) { escribir(d, l, n.nombres); }));
+    }
+    v.unificador = texto_de(buffer, [&](std::string& d) { escribir_sustitucion(d, n.unificador, n.nombres); });
+    v.objetivo_padre = texto_de(buffer, [&](std::string& d) { escribir(d, n.objetivo_padre, n.nombres); });
     v.nivel = n.nivel;
     v.indice = n.indice;
     v.arco = n.arco;
     v.arco_numero = n.arco_numero;
-    v.respuesta = a_sustitucion(respuesta, n.nombres);
+    v.respuesta = texto_de(buffer, [&](std::string& d) { escribir_sustitucion(d, respuesta, n.nombres); });
     v.resultado = n.resultado;
     v.ciclo = n.ciclo;
     v.referencia = n.referencia;
     v.numero_hijos = static_cast<std::int32_t>(n.hijos.size());
-    return v;
 }
 
 }  // namespace
@@ -77,10 +89,10 @@ std::vector<nodo_visual> sustituir_variables_sld(const nodo_sld& raiz,
             }
             rama[d].marca = borrador.marca();
         }
-        nodo_visual v = convertir(*n, rama[d].respuesta, desplazamientos);
-        v.padre = padre;
         const auto indice = static_cast<std::int32_t>(nodos.size());
-        nodos.push_back(std::move(v));
+        nodo_visual& v = nodos.emplace_back();
+        convertir(*n, rama[d].respuesta, desplazamientos, v);
+        v.padre = padre;
         for (auto it = n->hijos.rbegin(); it != n->hijos.rend(); ++it) {
             pendientes.push_back({*it, indice, d + 1});
         }
