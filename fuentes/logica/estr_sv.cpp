@@ -64,6 +64,7 @@ std::vector<nodo_visual> sustituir_variables_sld(const nodo_sld& raiz,
         almacen::posicion marca;  // where the answer of the next depth starts
     };
     std::vector<en_rama> rama;
+    sustitucion respuesta;  // where each answer is made before its copy into the scratch store
     // Pre-order with an explicit stack: (node, index of its parent, depth), children pushed in
     // reverse.
     struct pendiente {
@@ -85,7 +86,8 @@ std::vector<nodo_visual> sustituir_variables_sld(const nodo_sld& raiz,
             } else if (n->unificador.empty()) {
                 rama[d].respuesta = rama[d - 1].respuesta;
             } else {
-                rama[d].respuesta = copiar_en_almacen(calcular_RC(rama[d - 1].respuesta, n->unificador));
+                calcular_RC(rama[d - 1].respuesta, n->unificador, respuesta);
+                rama[d].respuesta = copiar_en_almacen(respuesta);
             }
             rama[d].marca = borrador.marca();
         }

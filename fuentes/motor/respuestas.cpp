@@ -152,9 +152,15 @@ sustitucion crear_registro_RC(std::span<const entrada_nombre> nombres_objetivo) 
 
 sustitucion calcular_RC(std::span<const ligadura> respuesta, std::span<const ligadura> theta) {
     sustitucion nueva;
-    nueva.reserve(respuesta.size());
-    for (const auto& l : respuesta) nueva.push_back({l.variable, sustituir_termino(theta, l.valor)});
+    calcular_RC(respuesta, theta, nueva);
     return nueva;
+}
+
+void calcular_RC(std::span<const ligadura> respuesta, std::span<const ligadura> theta,
+                 sustitucion& destino) {
+    destino.clear();
+    destino.reserve(respuesta.size());
+    for (const auto& l : respuesta) destino.push_back({l.variable, sustituir_termino(theta, l.valor)});
 }
 
 sustitucion respuesta_de(const nodo_sld& nodo) {

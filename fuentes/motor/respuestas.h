@@ -17,6 +17,9 @@ namespace quilvar {
 // The answer composed with θ, restricted to the goal variables; empty θ leaves it as it is.
 [[nodiscard]] sustitucion calcular_RC(std::span<const ligadura> respuesta,
                                       std::span<const ligadura> theta);
+// The same into `destino`, whose capacity is reused.
+void calcular_RC(std::span<const ligadura> respuesta, std::span<const ligadura> theta,
+                 sustitucion& destino);
 
 // A node's answer, made in the current store from the root's down through its ancestors'
 // unifiers (the engine links every node to its parent).
