@@ -1,5 +1,6 @@
 #include "logica/termino.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstring>
@@ -18,6 +19,7 @@ struct celda_compuesto {
     std::uint32_t nombre;
     std::uint32_t aridad;
     bool cerrado;
+    std::uint32_t simbolos;  // saturating; it fits in what would be padding
     termino argumentos[1];  // `aridad` of them, allocated past the end
 };
 
@@ -130,11 +132,14 @@ termino termino::compuesto(atomo nombre, std::span<const termino> argumentos) {
     c->nombre = nombre.id;
     c->aridad = static_cast<std::uint32_t>(argumentos.size());
     bool cerrado = true;
+    std::uint64_t simbolos = 1;
     for (std::size_t i = 0; i < argumentos.size(); ++i) {
         c->argumentos[i] = argumentos[i];
         cerrado = cerrado && argumentos[i].es_cerrado();
+        simbolos += argumentos[i].simbolos();
     }
     c->cerrado = cerrado;
+    c->simbolos = static_cast<std::uint32_t>(std::min<std::uint64_t>(simbolos, UINT32_MAX));
     return termino(reinterpret_cast<std::uint64_t>(c));
 }
 
@@ -177,6 +182,12 @@ bool termino::es_cerrado() const {
     if (es_variable()) return false;
     if (es_compuesto()) return celda()->cerrado;
     return true;
+}
+
+std::uint32_t termino::simbolos() const {
+    if (es_variable()) return 0;
+    if (es_compuesto()) return celda()->simbolos;
+    return 1;
 }
 
 std::int64_t termino::valor_entero() const {

@@ -60,6 +60,9 @@ public:
     [[nodiscard]] bool es_atomo(atomo a) const { return m_palabra == de_atomo(a).m_palabra; }
     // True when the term holds no variable (cached on compounds: O(1)).
     [[nodiscard]] bool es_cerrado() const;
+    // Atomic and compound symbols of the term, variables not counted, saturating at 2^32 - 1
+    // (cached on compounds: O(1)). A variant has as many; a proper instance has more.
+    [[nodiscard]] std::uint32_t simbolos() const;
 
     [[nodiscard]] std::uint64_t id_variable() const { return m_palabra >> 3; }
     [[nodiscard]] atomo valor_atomo() const { return atomo{static_cast<std::uint32_t>(m_palabra >> 3)}; }

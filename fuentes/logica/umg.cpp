@@ -8,7 +8,7 @@ namespace quilvar {
 
 namespace {
 
-const termino* buscar(const sustitucion& s, termino v) {
+const termino* buscar(std::span<const ligadura> s, termino v) {
     for (const auto& l : s) {
         if (l.variable.mismo(v)) return &l.valor;
     }
@@ -23,8 +23,11 @@ class unificador {
 public:
     // Pairs wait on an explicit stack, in left-to-right order, because the engine can build
     // terms deeper than the C stack allows.
+    explicit unificador(sustitucion& s) : m_s(s) {}
     bool unificar(termino a, termino b) {
-        std::vector<std::pair<termino, termino>> pendientes;
+        thread_local std::vector<std::pair<termino, termino>> pila;
+        auto& pendientes = pila;
+        pendientes.clear();
         for (;;) {
             if (!unificar_paso(a, b, pendientes)) return false;
             if (pendientes.empty()) return true;
@@ -32,7 +35,7 @@ public:
             pendientes.pop_back();
         }
     }
-    sustitucion m_s;
+    sustitucion& m_s;
 
 private:
     // Settles one pair, or replaces it by its first argument pair and stacks the others.
@@ -78,7 +81,7 @@ struct marco_aplicar {
 thread_local std::vector<marco_aplicar> marcos_aplicar;
 thread_local std::vector<termino> hechos_aplicar;
 
-termino aplicar_compuesto(const sustitucion& s, termino t) {
+termino aplicar_compuesto(std::span<const ligadura> s, termino t) {
     auto& marcos = marcos_aplicar;
     auto& hechos = hechos_aplicar;
     const std::size_t m0 = marcos.size(), h0 = hechos.size();
@@ -124,13 +127,21 @@ termino aplicar_compuesto(const sustitucion& s, termino t) {
 }  // namespace
 
 std::optional<sustitucion> umg(termino t1, termino t2) {
-    unificador u;
-    if (!u.unificar(t1, t2)) return std::nullopt;
-    return std::move(u.m_s);
+    sustitucion s;
+    if (!umg_en(t1, t2, s)) return std::nullopt;
+    return s;
+}
+
+bool umg_en(termino t1, termino t2, sustitucion& s) {
+    s.clear();
+    unificador u(s);
+    return u.unificar(t1, t2);
 }
 
 bool no_aparece(termino x, termino t) {
-    std::vector<termino> pendientes;
+    thread_local std::vector<termino> pila;
+    auto& pendientes = pila;
+    pendientes.clear();
     for (;;) {
         if (t.es_variable()) {
             if (t.mismo(x)) return false;
@@ -152,12 +163,12 @@ termino subst(termino x, termino t, termino u) {
 }
 
 void composicion(sustitucion& s, ligadura nueva) {
-    const sustitucion una{nueva};
+    const std::span<const ligadura> una(&nueva, 1);
     for (auto& l : s) l.valor = aplicar(una, l.valor);
     s.push_back(nueva);
 }
 
-termino aplicar(const sustitucion& s, termino t) {
+termino aplicar(std::span<const ligadura> s, termino t) {
     if (s.empty()) return t;
     if (t.es_variable()) {
         const termino* v = buscar(s, t);

@@ -20,13 +20,16 @@ using sustitucion = std::vector<ligadura>;
 
 // nullopt is `no`: the terms do not unify. An empty substitution means they unify as they are.
 [[nodiscard]] std::optional<sustitucion> umg(termino t1, termino t2);
+// The same unifier written into `s` (cleared first, its capacity kept): false for `no`, and
+// `s` is then unspecified. The engine's hot path, free of allocations once warm.
+[[nodiscard]] bool umg_en(termino t1, termino t2, sustitucion& s);
 
 // U with every occurrence of the variable X replaced by T.
 [[nodiscard]] termino subst(termino x, termino t, termino u);
 // S with X replaced by T in every binding, then (X, T) appended.
 void composicion(sustitucion& s, ligadura nueva);
 // The term with the bindings of a solved substitution applied.
-[[nodiscard]] termino aplicar(const sustitucion& s, termino t);
+[[nodiscard]] termino aplicar(std::span<const ligadura> s, termino t);
 [[nodiscard]] std::vector<termino> aplicar_lista(const sustitucion& s, std::span<const termino> ts);
 
 // True when X does not occur in T.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace quilvar {
 
@@ -19,7 +20,23 @@ class calculo_clave {
 public:
     std::uint64_t h = 0x51ed27u;
 
+    calculo_clave() {
+        m_vistas.clear();
+        m_pila.clear();
+    }
+
+    // Iterative: a long list in an answer must not exhaust the C stack.
     void termino_(termino t) {
+        m_pila.push_back(t);
+        while (!m_pila.empty()) {
+            const termino u = m_pila.back();
+            m_pila.pop_back();
+            nodo(u);
+        }
+    }
+
+private:
+    void nodo(termino t) {
         switch (t.clase()) {
             case clase_termino::variable: {
                 std::size_t i = 0;
@@ -46,16 +63,20 @@ public:
             case clase_termino::cadena:
                 h = mezclar(h, std::hash<std::string_view>{}(t.valor_cadena()) ^ 6);
                 return;
-            case clase_termino::compuesto:
+            case clase_termino::compuesto: {
                 h = mezclar(h, (std::uint64_t{t.nombre().id} << 8) ^ t.aridad());
-                for (const termino a : t.argumentos()) termino_(a);
+                const auto args = t.argumentos();
+                for (auto it = args.rbegin(); it != args.rend(); ++it) m_pila.push_back(*it);
                 return;
+            }
         }
     }
 
-private:
-    std::vector<termino> m_vistas;
+    static thread_local std::vector<termino> m_vistas;
+    static thread_local std::vector<termino> m_pila;
 };
+thread_local std::vector<termino> calculo_clave::m_vistas;
+thread_local std::vector<termino> calculo_clave::m_pila;
 
 // A one-to-one correspondence of variables built while two terms are walked together.
 class comparacion_variante {
@@ -107,40 +128,49 @@ bool es_cola(termino t, std::span<const termino> literales, std::size_t desde) {
 
 }  // namespace
 
-std::optional<std::uint64_t> clave_ciclo(const nodo_sld& nodo) {
-    if (nodo.resolvente.empty()) return std::nullopt;
-    for (const termino l : nodo.resolvente) {
-        if (l.es_variable() || l.es_atomo(atomos::corte())) return std::nullopt;
+bool admite_prueba_ciclo(std::span<const termino> resolvente) {
+    if (resolvente.empty()) return false;
+    for (const termino l : resolvente) {
+        if (l.es_variable() || l.es_atomo(atomos::corte())) return false;
     }
-    calculo_clave c;
-    for (const termino l : nodo.resolvente) c.termino_(l);
-    c.h = mezclar(c.h, nodo.resolvente.size());
-    for (const auto& l : nodo.respuesta) {
-        c.termino_(l.variable);
-        c.termino_(l.valor);
-    }
-    return c.h;
+    return true;
 }
 
-bool repite(const nodo_sld& m, const nodo_sld& k) {
-    if (m.resolvente.size() != k.resolvente.size() || m.respuesta.size() != k.respuesta.size()) {
+std::uint64_t clave_resolvente(std::span<const termino> resolvente) {
+    calculo_clave c;
+    for (const termino l : resolvente) c.termino_(l);
+    return mezclar(c.h, resolvente.size());
+}
+
+std::uint64_t clave_ciclo(std::uint64_t clave_resolvente, const resumen_respuesta& resumen) {
+    return mezclar(mezclar(mezclar(clave_resolvente, resumen.forma.x), resumen.forma.y),
+                   resumen.variables.size());
+}
+
+std::uint64_t clave_en_rama(std::uint64_t clave_resolvente, const resumen_respuesta& resumen) {
+    return mezclar(mezclar(clave_resolvente, resumen.simbolos), resumen.variables.size());
+}
+
+bool repite(std::span<const termino> resolvente_m, std::span<const ligadura> respuesta_m,
+            std::span<const termino> resolvente_k, std::span<const ligadura> respuesta_k) {
+    if (resolvente_m.size() != resolvente_k.size() || respuesta_m.size() != respuesta_k.size()) {
         return false;
     }
     comparacion_variante v;
-    for (std::size_t i = 0; i < m.resolvente.size(); ++i) {
-        if (!v.variantes(m.resolvente[i], k.resolvente[i])) return false;
+    for (std::size_t i = 0; i < resolvente_m.size(); ++i) {
+        if (!v.variantes(resolvente_m[i], resolvente_k[i])) return false;
     }
-    for (std::size_t i = 0; i < m.respuesta.size(); ++i) {
-        if (!v.variantes(m.respuesta[i].variable, k.respuesta[i].variable) ||
-            !v.variantes(m.respuesta[i].valor, k.respuesta[i].valor)) {
+    for (std::size_t i = 0; i < respuesta_m.size(); ++i) {
+        if (!v.variantes(respuesta_m[i].variable, respuesta_k[i].variable) ||
+            !v.variantes(respuesta_m[i].valor, respuesta_k[i].valor)) {
             return false;
         }
     }
-    for (const auto& l : m.respuesta) {
-        for (std::size_t i = 0; i <= m.resolvente.size(); ++i) {
-            if (es_cola(l.valor, m.resolvente, i) != es_cola(l.valor, k.resolvente, i)) return false;
-            if (i < m.resolvente.size() &&
-                !mismas_posiciones(l.valor, m.resolvente[i], k.resolvente[i])) {
+    for (const auto& l : respuesta_m) {
+        for (std::size_t i = 0; i <= resolvente_m.size(); ++i) {
+            if (es_cola(l.valor, resolvente_m, i) != es_cola(l.valor, resolvente_k, i)) return false;
+            if (i < resolvente_m.size() &&
+                !mismas_posiciones(l.valor, resolvente_m[i], resolvente_k[i])) {
                 return false;
             }
         }
@@ -148,46 +178,31 @@ bool repite(const nodo_sld& m, const nodo_sld& k) {
     return true;
 }
 
-std::size_t tabla_ciclos::posicion(std::uint64_t clave) const {
+tabla_ciclos::ranura& tabla_ciclos::ranura_de(std::uint64_t clave) {
+    if ((m_ocupadas + 1) * 2 > m_ranuras.size()) crecer();
     const std::size_t mascara = m_ranuras.size() - 1;
     std::size_t i = static_cast<std::size_t>(clave) & mascara;
-    while (m_ranuras[i].primero != vacia && m_ranuras[i].clave != clave) i = (i + 1) & mascara;
-    return i;
+    while (m_ranuras[i].nodo != nullptr && m_ranuras[i].clave != clave) i = (i + 1) & mascara;
+    return m_ranuras[i];
 }
 
 void tabla_ciclos::crecer() {
-    std::vector<ranura> antiguas(m_ranuras.empty() ? 1024 : m_ranuras.size() * 2);
-    antiguas.swap(m_ranuras);
+    const std::size_t tamano = m_ranuras.empty() ? 4096 : m_ranuras.size() * 2;
+    const std::size_t bytes = tamano * sizeof(ranura);
+    // The old slots stay in the store until the end: at most as much again as the last ones.
+    m_memoria.cargar(bytes);
+    m_cargados += bytes;
+    auto* nuevas = static_cast<ranura*>(m_ranuras_memoria.reservar(bytes));
+    std::uninitialized_default_construct_n(nuevas, tamano);
+    const std::span<ranura> antiguas = m_ranuras;
+    m_ranuras = {nuevas, tamano};
+    const std::size_t mascara = tamano - 1;
     for (const ranura& r : antiguas) {
-        if (r.primero != vacia) m_ranuras[posicion(r.clave)] = r;
+        if (r.nodo == nullptr) continue;
+        std::size_t i = static_cast<std::size_t>(r.clave) & mascara;
+        while (m_ranuras[i].nodo != nullptr) i = (i + 1) & mascara;
+        m_ranuras[i] = r;
     }
-}
-
-void tabla_ciclos::cargar() {
-    const std::size_t ahora = m_ranuras.capacity() * sizeof(ranura) +
-                              m_nodos.capacity() * sizeof(const nodo_sld*) +
-                              m_siguiente.capacity() * sizeof(std::uint32_t);
-    if (ahora > m_cargados) {
-        const std::size_t mas = ahora - m_cargados;
-        m_cargados = ahora;
-        m_memoria.cargar(mas);
-    }
-}
-
-void tabla_ciclos::registrar(std::uint64_t clave, const nodo_sld* nodo) {
-    if ((m_ocupadas + 1) * 2 > m_ranuras.size()) crecer();
-    const auto indice = static_cast<std::uint32_t>(m_nodos.size());
-    m_nodos.push_back(nodo);
-    m_siguiente.push_back(vacia);
-    ranura& r = m_ranuras[posicion(clave)];
-    if (r.primero == vacia) {
-        r = {clave, indice, indice};
-        ++m_ocupadas;
-    } else {
-        m_siguiente[r.ultimo] = indice;
-        r.ultimo = indice;
-    }
-    cargar();
 }
 
 }  // namespace quilvar

@@ -23,10 +23,15 @@ constexpr std::size_t cada_progreso = 4096;
 bool es_corte(termino l) { return l.es_atomo(atomos::corte()); }
 
 // The literals of a child before its unifier is applied, each with the marker it carries when
-// it is the atom `!` (null otherwise, or when bound to none).
+// it is the atom `!` (null otherwise, or when bound to none). The buffers are reused from one
+// child to the next: a big tree makes millions of children.
 struct literales_hijo {
     std::vector<termino> terminos;
     std::vector<marca_corte*> marcas;
+    void limpiar() {
+        terminos.clear();
+        marcas.clear();
+    }
     void anadir(termino t, marca_corte* m) {
         terminos.push_back(t);
         marcas.push_back(m);
@@ -36,14 +41,15 @@ struct literales_hijo {
 class constructor {
 public:
     constructor(const programa& p, const opciones_construccion& o, almacen& memoria)
-        : m_programa(p), m_opciones(o), m_indice(p), m_tabla(memoria) {}
+        : m_programa(p), m_opciones(o), m_indice(p), m_tabla(memoria),
+          m_niveles(static_cast<std::size_t>(std::max(o.profundidad, 0)) + 3) {}
 
     nodo_sld* construir(const objetivo& meta) {
         nodo_sld* raiz = almacen::actual().crear<nodo_sld>();
         raiz->resolvente = copiar_en_almacen(meta.resolvente);
         raiz->objetivo_padre = termino::de_atomo("x");
         raiz->nombres = copiar_en_almacen(meta.nombres);
-        raiz->respuesta = copiar_en_almacen(crear_registro_RC(meta.nombres));
+        m_raiz = raiz;
         // The goal's cuts cut the goal itself: their marker belongs to the root, apart from the
         // one the root's own expansion may get.
         const auto cortes = std::count_if(meta.resolvente.begin(), meta.resolvente.end(), es_corte);
@@ -80,10 +86,31 @@ private:
         std::optional<std::uint64_t> clave;
     };
 
+    // What the path keeps of the node it holds at one depth.
+    struct nivel_camino {
+        resumen_respuesta resumen;
+    };
+
     static void hoja(nodo_sld& n, resultado_nodo r, int referencia = 0) {
         n.indice = 1;
         n.resultado = r;
         n.referencia = referencia;
+    }
+
+    void resumir(const nodo_sld& n, int profundidad) {
+        auto& nivel = m_niveles[static_cast<std::size_t>(profundidad)];
+        if (profundidad == 1) {
+            nivel.resumen.desde_raiz(n.nombres);
+        } else {
+            nivel.resumen.actualizar(m_niveles[static_cast<std::size_t>(profundidad) - 1].resumen,
+                                     n.unificador, m_opciones.reglas.ciclos);
+        }
+    }
+
+    std::uint64_t clave_de(const nodo_sld& n, int profundidad) const {
+        const auto& resumen = m_niveles[static_cast<std::size_t>(profundidad)].resumen;
+        const std::uint64_t r = clave_resolvente(n.resolvente);
+        return m_opciones.reglas.ciclos ? clave_ciclo(r, resumen) : clave_en_rama(r, resumen);
     }
 
     // The tests in their order, then the expansion. Returns the node's cycle key, if computed.
@@ -93,8 +120,8 @@ private:
             !m_opciones.progreso(m_contador)) {
             throw error_cancelado();
         }
+        const bool ciclos = m_opciones.reglas.ciclos;
         std::optional<std::uint64_t> clave;
-        bool con_clave = false;
         if (profundidad > m_opciones.profundidad) {
             hoja(n, resultado_nodo::tope);
         } else if (const marca_corte* m = marca_activada(n.cortes)) {
@@ -102,14 +129,16 @@ private:
         } else if (n.resolvente.empty()) {
             hoja(n, resultado_nodo::exito);
         } else {
-            clave = clave_ciclo(n);
-            con_clave = true;
+            resumir(n, profundidad);
+            if (admite_prueba_ciclo(n.resolvente)) clave = clave_de(n, profundidad);
             if (!(clave && prueba_ciclo(n, *clave))) expandir(n, profundidad);
+            return clave;
         }
-        if (m_opciones.reglas.ciclos) {
-            // Leaves count as earlier nodes too: a later node may repeat a pruned one.
-            if (!con_clave) clave = clave_ciclo(n);
-            if (clave) m_tabla.registrar(*clave, &n);
+        // Leaves count as earlier nodes too: a later node may repeat a pruned one.
+        if (ciclos && admite_prueba_ciclo(n.resolvente)) {
+            resumir(n, profundidad);
+            clave = clave_de(n, profundidad);
+            m_tabla.registrar(*clave, &n);
         }
         return clave;
     }
@@ -121,10 +150,24 @@ private:
         return it != m_camino.end() && it->nodo == &k;
     }
 
+    // The full test against an earlier node of the same key (rare but for true repeats): both
+    // answers are made for it in a scratch store, dropped after.
+    bool repite_a(const nodo_sld& n, const nodo_sld& k) {
+        const almacen::posicion antes = m_borrador.marca();
+        bool r = false;
+        {
+            ambito_almacen ambito(m_borrador);
+            r = repite(n.resolvente, respuesta_de(n), k.resolvente, respuesta_de(k));
+        }
+        m_borrador.volver_a(antes);
+        return r;
+    }
+
     bool prueba_ciclo(nodo_sld& n, std::uint64_t clave) {
         if (m_opciones.reglas.ciclos) {
-            const nodo_sld* k =
-                m_tabla.buscar(clave, [&](const nodo_sld& otro) { return repite(n, otro); });
+            // The node is registered too: a later node may repeat it, whatever it turns out.
+            const nodo_sld* k = m_tabla.buscar_y_registrar(
+                clave, &n, [&](const nodo_sld& otro) { return repite_a(n, otro); });
             if (k == nullptr) return false;
             hoja(n, resultado_nodo::ciclo, k->numero);
             n.ciclo = en_camino(*k) ? tipo_ciclo::ciclica : tipo_ciclo::repetida;
@@ -132,7 +175,7 @@ private:
         }
         // With the switch off only an ancestor decides, and the path holds them all.
         for (const marco& f : m_camino) {
-            if (f.clave == clave && repite(n, *f.nodo)) {
+            if (f.clave == clave && repite_a(n, *f.nodo)) {
                 hoja(n, resultado_nodo::ciclo, f.nodo->numero);
                 n.ciclo = tipo_ciclo::ciclica;
                 return true;
@@ -141,25 +184,11 @@ private:
         return false;
     }
 
-    // The marker of each literal of the node's resolvent (null where it is no bound cut).
-    static std::vector<marca_corte*> marcas_por_literal(const nodo_sld& n) {
-        std::vector<marca_corte*> marcas(n.resolvente.size(), nullptr);
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < n.resolvente.size(); ++i) {
-            if (es_corte(n.resolvente[i])) {
-                if (k < n.cortes_resolvente.size()) marcas[i] = n.cortes_resolvente[k];
-                ++k;
-            }
-        }
-        return marcas;
-    }
-
     // A child record in the store. `literales` are taken before θ is applied.
-    static nodo_sld* nuevo_hijo(const literales_hijo& literales,
-                         const sustitucion& theta, termino objetivo_padre, int nivel,
-                         tipo_arco arco, int arco_numero, std::span<const ligadura> respuesta,
-                         std::span<const entrada_nombre> nombres, const celda_corte* cortes,
-                         const std::vector<termino>& resolvente) {
+    nodo_sld* nuevo_hijo(const nodo_sld& padre, const literales_hijo& literales,
+                         std::span<const ligadura> theta, termino objetivo_padre, int nivel,
+                         tipo_arco arco, int arco_numero, std::span<const entrada_nombre> nombres,
+                         const celda_corte* cortes, std::span<const termino> resolvente) {
         nodo_sld* h = almacen::actual().crear<nodo_sld>();
         h->resolvente = copiar_en_almacen(resolvente);
         h->unificador = copiar_en_almacen(theta);
@@ -168,7 +197,7 @@ private:
         h->arco = arco;
         h->arco_numero = arco_numero;
         h->nombres = nombres;
-        h->respuesta = respuesta;
+        h->padre = &padre;
         h->cortes = cortes;
         if (std::any_of(resolvente.begin(), resolvente.end(), es_corte)) {
             std::vector<marca_corte*> marcas;
@@ -183,33 +212,45 @@ private:
         return h;
     }
 
-    static std::vector<termino> sustituir_resolvente(const sustitucion& theta,
-                                                     const std::vector<termino>& literales) {
-        std::vector<termino> r;
-        r.reserve(literales.size());
-        for (const termino l : literales) r.push_back(sustituir_termino(theta, l));
-        return r;
+    std::span<const termino> sustituir_resolvente(std::span<const ligadura> theta,
+                                                  const std::vector<termino>& literales) {
+        if (theta.empty()) return literales;
+        m_sustituido.clear();
+        for (const termino l : literales) m_sustituido.push_back(sustituir_termino(theta, l));
+        return m_sustituido;
     }
 
     void expandir(nodo_sld& n, int profundidad) {
         const std::size_t indice = elegir_literal(m_opciones.reglas.seleccion, n.resolvente.size());
         n.indice = static_cast<int>(indice);
         const termino literal = n.resolvente[indice - 1];
-        const std::vector<marca_corte*> marcas = marcas_por_literal(n);
         // The rest R with each literal's marker, the selected literal taken out.
-        literales_hijo resto;  // changed only by a cut, which rebinds its clause's later cuts
-        for (std::size_t i = 0; i < n.resolvente.size(); ++i) {
-            if (i != indice - 1) resto.anadir(n.resolvente[i], marcas[i]);
+        m_resto.limpiar();  // changed only by a cut, which rebinds its clause's later cuts
+        marca_corte* marca_elegida = nullptr;
+        {
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < n.resolvente.size(); ++i) {
+                marca_corte* m = nullptr;
+                if (!n.cortes_resolvente.empty() && es_corte(n.resolvente[i])) {
+                    if (k < n.cortes_resolvente.size()) m = n.cortes_resolvente[k];
+                    ++k;
+                }
+                if (i != indice - 1) {
+                    m_resto.anadir(n.resolvente[i], m);
+                } else {
+                    marca_elegida = m;
+                }
+            }
         }
 
-        std::vector<nodo_sld*> hijos;
+        m_hijos.clear();
         const clase_literal clase = clasificar_literal(literal);
         switch (clase) {
             case clase_literal::programa:
-                expandir_con_clausulas(n, profundidad, indice, literal, resto, hijos);
+                expandir_con_clausulas(n, profundidad, indice, literal);
                 break;
             case clase_literal::corte: {
-                marca_corte* m = marcas[indice - 1];
+                marca_corte* m = marca_elegida;
                 int propietario = 0;
                 const celda_corte* cortes = n.cortes;
                 if (m != nullptr) {
@@ -220,124 +261,153 @@ private:
                     // after this one (p :- q, !, r, !.): it gets a fresh marker of the same
                     // owner, held from here down.
                     const bool otro = cortes != n.cortes &&
-                                      std::find(resto.marcas.begin(), resto.marcas.end(), m) !=
-                                          resto.marcas.end();
+                                      std::find(m_resto.marcas.begin(), m_resto.marcas.end(), m) !=
+                                          m_resto.marcas.end();
                     if (otro) {
                         marca_corte* nueva = nueva_marca(propietario);
                         cortes = anadir_marca(cortes, nueva);
-                        std::replace(resto.marcas.begin(), resto.marcas.end(), m, nueva);
+                        std::replace(m_resto.marcas.begin(), m_resto.marcas.end(), m, nueva);
                     }
                 }
-                hijos.push_back(nuevo_hijo(resto, {}, literal, profundidad, tipo_arco::corte,
-                                           propietario, n.respuesta, n.nombres, cortes,
-                                           resto.terminos));
+                m_hijos.push_back(nuevo_hijo(n, m_resto, {}, literal, profundidad, tipo_arco::corte,
+                                             propietario, n.nombres, cortes, m_resto.terminos));
                 break;
             }
             case clase_literal::llamada: {
                 // call/1 is opaque to cut: a `!` it brings to the front is bound to nothing.
-                literales_hijo llamada;
-                llamada.anadir(literal.argumento(0), nullptr);
-                for (std::size_t i = 0; i < resto.terminos.size(); ++i) {
-                    llamada.anadir(resto.terminos[i], resto.marcas[i]);
+                m_literales.limpiar();
+                m_literales.anadir(literal.argumento(0), nullptr);
+                for (std::size_t i = 0; i < m_resto.terminos.size(); ++i) {
+                    m_literales.anadir(m_resto.terminos[i], m_resto.marcas[i]);
                 }
-                hijos.push_back(nuevo_hijo(llamada, {}, literal, profundidad,
-                                           tipo_arco::primitiva, 0, n.respuesta, n.nombres,
-                                           n.cortes, llamada.terminos));
+                m_hijos.push_back(nuevo_hijo(n, m_literales, {}, literal, profundidad,
+                                             tipo_arco::primitiva, 0, n.nombres, n.cortes,
+                                             m_literales.terminos));
                 break;
             }
             default: {
                 const std::optional<sustitucion> theta = paso_primitivo(clase, literal);
                 if (!theta) break;
-                const std::span<const ligadura> respuesta =
-                    theta->empty() ? n.respuesta
-                                   : copiar_en_almacen(calcular_RC(n.respuesta, *theta));
-                hijos.push_back(nuevo_hijo(resto, *theta, literal, profundidad,
-                                           tipo_arco::primitiva, 0, respuesta, n.nombres,
-                                           n.cortes, sustituir_resolvente(*theta, resto.terminos)));
+                m_hijos.push_back(nuevo_hijo(n, m_resto, *theta, literal, profundidad,
+                                             tipo_arco::primitiva, 0, n.nombres, n.cortes,
+                                             sustituir_resolvente(*theta, m_resto.terminos)));
                 break;
             }
         }
-        n.hijos = copiar_en_almacen(hijos);
-        n.resultado = hijos.empty() ? resultado_nodo::fallo : resultado_nodo::nodo;
+        n.hijos = copiar_en_almacen(m_hijos);
+        n.resultado = m_hijos.empty() ? resultado_nodo::fallo : resultado_nodo::nodo;
     }
 
-    struct candidato {
-        hbv copia;
-        sustitucion theta;
+    // A clause that matched: its renamed body, names and θ, as ranges of the flat buffers.
+    struct tramo {
+        std::uint32_t inicio, longitud;
+        template <typename T>
+        [[nodiscard]] std::span<const T> en(const std::vector<T>& v) const {
+            return {v.data() + inicio, longitud};
+        }
     };
+    struct candidato {
+        std::uint32_t clausula;
+        tramo cuerpo, nombres, theta;  // in m_cuerpos, m_nombres_copia, m_ligaduras
+    };
+    template <typename T>
+    static tramo tramo_desde(const std::vector<T>& v, std::size_t inicio) {
+        return {static_cast<std::uint32_t>(inicio), static_cast<std::uint32_t>(v.size() - inicio)};
+    }
 
-    void expandir_con_clausulas(nodo_sld& n, int profundidad, std::size_t indice,
-                                termino literal, const literales_hijo& resto,
-                                std::vector<nodo_sld*>& hijos) {
-        std::vector<candidato> candidatos;
+    void expandir_con_clausulas(nodo_sld& n, int profundidad, std::size_t indice, termino literal) {
+        m_candidatos.clear();
+        m_cuerpos.clear();
+        m_nombres_copia.clear();
+        m_ligaduras.clear();
         for (const std::uint32_t i : m_indice.candidatas(literal)) {
             const hbv& c = m_programa[i];
             if (!primer_argumento_compatible(c.cabeza, literal)) continue;
-            hbv copia = renombrar(i, c, profundidad);
-            auto theta = umg(copia.cabeza, literal);
-            if (theta) candidatos.push_back({std::move(copia), std::move(*theta)});
+            // renombrar_clausula's copy, with the suffixed names made once per clause and depth.
+            const std::vector<atomo>& sufijados = nombres_sufijo(i, c, profundidad);
+            m_renombre.clear();
+            for (const auto& e : c.nombres) m_renombre.push_back({e.variable, termino::variable_nueva()});
+            const termino cabeza = sustituir_termino(m_renombre, c.cabeza);
+            if (!umg_en(cabeza, literal, m_theta)) continue;
+            candidato nuevo{i, {}, {}, {}};
+            std::size_t desde = m_cuerpos.size();
+            for (const termino b : c.cuerpo) m_cuerpos.push_back(sustituir_termino(m_renombre, b));
+            nuevo.cuerpo = tramo_desde(m_cuerpos, desde);
+            desde = m_nombres_copia.size();
+            for (std::size_t k = 0; k < c.nombres.size(); ++k) {
+                m_nombres_copia.push_back({sufijados[k], m_renombre[k].valor});
+            }
+            nuevo.nombres = tramo_desde(m_nombres_copia, desde);
+            desde = m_ligaduras.size();
+            m_ligaduras.insert(m_ligaduras.end(), m_theta.begin(), m_theta.end());
+            nuevo.theta = tramo_desde(m_ligaduras, desde);
+            m_candidatos.push_back(nuevo);
         }
-        candidatos = ordenar_candidatos(m_opciones.reglas.busqueda, std::move(candidatos));
+        switch (m_opciones.reglas.busqueda) {
+            case regla_busqueda::arriba: break;
+            case regla_busqueda::abajo: std::reverse(m_candidatos.begin(), m_candidatos.end()); break;
+            case regla_busqueda::indeterminada: m_candidatos = barajar(std::move(m_candidatos)); break;
+        }
 
         const celda_corte* cortes_hijos = n.cortes;
         marca_corte* marca = nullptr;
-        if (std::any_of(candidatos.begin(), candidatos.end(),
-                        [](const candidato& c) { return c.copia.corte; })) {
+        if (std::any_of(m_candidatos.begin(), m_candidatos.end(),
+                        [&](const candidato& c) { return m_programa[c.clausula].corte; })) {
             marca = nueva_marca(n.numero);
             cortes_hijos = anadir_marca(n.cortes, marca);
         }
 
+        const auto& resumen = m_niveles[static_cast<std::size_t>(profundidad)].resumen;
         const std::size_t antes = indice - 1;  // literals of R before the selected one
-        for (const candidato& c : candidatos) {
-            literales_hijo literales;
-            literales.terminos.reserve(resto.terminos.size() + c.copia.cuerpo.size());
-            for (std::size_t i = 0; i < antes; ++i) {
-                literales.anadir(resto.terminos[i], resto.marcas[i]);
+        for (const candidato& c : m_candidatos) {
+            const auto cuerpo = c.cuerpo.en(m_cuerpos);
+            const auto nombres_clausula = c.nombres.en(m_nombres_copia);
+            const auto theta = c.theta.en(m_ligaduras);
+
+            m_literales.limpiar();
+            for (std::size_t i = 0; i < antes; ++i) m_literales.anadir(m_resto.terminos[i], m_resto.marcas[i]);
+            for (const termino b : cuerpo) m_literales.anadir(b, es_corte(b) ? marca : nullptr);
+            for (std::size_t i = antes; i < m_resto.terminos.size(); ++i) {
+                m_literales.anadir(m_resto.terminos[i], m_resto.marcas[i]);
             }
-            for (const termino b : c.copia.cuerpo) literales.anadir(b, es_corte(b) ? marca : nullptr);
-            for (std::size_t i = antes; i < resto.terminos.size(); ++i) {
-                literales.anadir(resto.terminos[i], resto.marcas[i]);
-            }
-            const std::vector<termino> resolvente = sustituir_resolvente(c.theta, literales.terminos);
-            const auto respuesta = copiar_en_almacen(calcular_RC(n.respuesta, c.theta));
-            const auto nombres = copiar_en_almacen(
-                limpiar_nv(n.nombres, c.copia.nombres, resolvente, c.theta, literal, respuesta));
-            hijos.push_back(nuevo_hijo(literales, c.theta, literal, profundidad,
-                                       tipo_arco::clausula, c.copia.numero, respuesta, nombres,
-                                       cortes_hijos, resolvente));
+            const std::span<const termino> resolvente = sustituir_resolvente(theta, m_literales.terminos);
+            m_resumen_hijo.actualizar(resumen, theta, false);  // only its variables are read
+            limpiar_nv(n.nombres, nombres_clausula, resolvente, theta, literal, m_raiz->nombres,
+                       m_resumen_hijo, m_nombres_hijo);
+            m_hijos.push_back(nuevo_hijo(n, m_literales, theta, literal, profundidad,
+                                         tipo_arco::clausula, m_programa[c.clausula].numero,
+                                         copiar_en_almacen(m_nombres_hijo), cortes_hijos,
+                                         resolvente));
         }
     }
 
-    // renombrar_clausula's copy, with the suffixed names made once per clause and depth and
-    // no allocation per rebuilt compound.
-    hbv renombrar(std::uint32_t i, const hbv& c, int sufijo) {
+    const std::vector<atomo>& nombres_sufijo(std::uint32_t i, const hbv& c, int sufijo) {
         auto [it, nuevo] = m_nombres_sufijo.try_emplace((std::uint64_t{i} << 32) |
                                                          static_cast<std::uint32_t>(sufijo));
         if (nuevo) {
             for (const auto& e : c.nombres) it->second.push_back(nombre_con_sufijo(e.nombre, sufijo));
         }
-        m_renombre.clear();
-        hbv copia{c.numero, {}, {}, {}, c.corte};
-        copia.nombres.reserve(c.nombres.size());
-        for (std::size_t k = 0; k < c.nombres.size(); ++k) {
-            const termino nueva = termino::variable_nueva();
-            m_renombre.push_back({c.nombres[k].variable, nueva});
-            copia.nombres.push_back({it->second[k], nueva});
-        }
-        copia.cabeza = sustituir_termino(m_renombre, c.cabeza);
-        copia.cuerpo.reserve(c.cuerpo.size());
-        for (const termino b : c.cuerpo) copia.cuerpo.push_back(sustituir_termino(m_renombre, b));
-        return copia;
+        return it->second;
     }
 
     std::unordered_map<std::uint64_t, std::vector<atomo>> m_nombres_sufijo;
-    sustitucion m_renombre;
     const programa& m_programa;
     const opciones_construccion& m_opciones;
     indice_clausulas m_indice;
     tabla_ciclos m_tabla;
     std::vector<marco> m_camino;
     std::size_t m_contador = 0;
+    const nodo_sld* m_raiz = nullptr;
+    almacen m_borrador;
+    std::vector<nivel_camino> m_niveles;  // by depth, 1 the root's, up to a leaf below the bound
+    // Scratch of one expansion, kept to save their allocations.
+    sustitucion m_renombre, m_theta, m_ligaduras;
+    std::vector<candidato> m_candidatos;
+    std::vector<termino> m_cuerpos, m_sustituido;
+    std::vector<entrada_nombre> m_nombres_copia, m_nombres_hijo;
+    std::vector<nodo_sld*> m_hijos;
+    literales_hijo m_resto, m_literales;
+    resumen_respuesta m_resumen_hijo;
 };
 
 arbol_sld construir_en(std::unique_ptr<almacen> memoria, const objetivo& meta, programa clausulas,

@@ -39,21 +39,26 @@ struct celda_corte {
     const celda_corte* anterior = nullptr;
 };
 
+// Fields are laid out by size, the small ones together: a big tree holds millions of these.
 struct nodo_sld {
     int numero = 0;  // 0 until the driver reaches the node
+    int nivel = 0;
+    int indice = 0;  // 0 until set
+    // cl(N): the clause number (0 at the root); ac(N): the cut's owner, 0 while it has none.
+    int arco_numero = 0;
+    int referencia = 0;  // N of corte(N) or ciclo(N, Kind)
+    tipo_arco arco = tipo_arco::clausula;
+    resultado_nodo resultado = resultado_nodo::sin_decidir;
+    tipo_ciclo ciclo = tipo_ciclo::ciclica;
     std::span<const termino> resolvente;
     std::span<const ligadura> unificador;
     termino objetivo_padre;  // the atom x at the root
-    int nivel = 0;
-    int indice = 0;  // 0 until set
-    tipo_arco arco = tipo_arco::clausula;
-    // cl(N): the clause number (0 at the root); ac(N): the cut's owner, 0 while it has none.
-    int arco_numero = 0;
+    // The computed answer (field 7) is not stored: it is the parent's updated by this node's
+    // unifier, and at the root (V, V) for every entry of the root's names, which are the goal's.
+    // Stored, it grew by a level per step and took most of a big tree's memory; see
+    // respuesta_de and the walks that keep the answers of the path they are on.
     std::span<const entrada_nombre> nombres;
-    std::span<const ligadura> respuesta;
-    resultado_nodo resultado = resultado_nodo::sin_decidir;
-    tipo_ciclo ciclo = tipo_ciclo::ciclica;
-    int referencia = 0;  // N of corte(N) or ciclo(N, Kind)
+    const nodo_sld* padre = nullptr;  // null at the root
     std::span<nodo_sld* const> hijos;  // search order; empty unless `resultado` is nodo
     const celda_corte* cortes = nullptr;  // the cut list; null when the node holds none
     // The marker each `!` literal of the resolvent is bound to, in resolvent order: null for a

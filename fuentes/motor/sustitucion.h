@@ -13,7 +13,7 @@ namespace quilvar {
 
 // The same result as aplicar(θ, t), without a heap allocation per rebuilt compound: answers
 // grow one level per step, so every step rebuilds a whole chain of them.
-[[nodiscard]] termino sustituir_termino(const sustitucion& theta, termino t);
+[[nodiscard]] termino sustituir_termino(std::span<const ligadura> theta, termino t);
 
 // A copy of the elements in the current store, alive as long as the tree.
 template <typename T>

@@ -40,14 +40,16 @@ protected:
         lista_nombres nivel2 = nivel1;
         nivel2.push_back({internar("L2"), l2});
 
-        nodo(1, {C("app", {x, y, L({A("a")})})}, {}, A("x"), 0, objetivo, {{x, x}, {y, y}});
+        // No answers: each is the parent's updated by the node's unifier, and the texts below
+        // check that the conversion composes them along the branch.
+        nodo(1, {C("app", {x, y, L({A("a")})})}, {}, A("x"), 0, objetivo);
         nodo(2, {}, {{x, lista_vacia()}, {l1, L({A("a")})}, {y, L({A("a")})}},
-             C("app", {x, y, L({A("a")})}), 1, nivel1, {{x, lista_vacia()}, {y, L({A("a")})}});
+             C("app", {x, y, L({A("a")})}), 1, nivel1);
         nodo(3, {C("app", {t1, y, lista_vacia()})},
              {{x, L({A("a")}, t1)}, {l1, y}, {h1, A("a")}, {r1, lista_vacia()}},
-             C("app", {x, y, L({A("a")})}), 1, nivel1, {{x, L({A("a")}, t1)}, {y, y}});
+             C("app", {x, y, L({A("a")})}), 1, nivel1);
         nodo(4, {}, {{t1, lista_vacia()}, {l2, lista_vacia()}, {y, lista_vacia()}},
-             C("app", {t1, y, lista_vacia()}), 2, nivel2, {{x, L({A("a")})}, {y, lista_vacia()}});
+             C("app", {t1, y, lista_vacia()}), 2, nivel2);
         m_nodos[0].arco_numero = 0;
         m_nodos[1].arco_numero = 1;
         m_nodos[2].arco_numero = 2;
@@ -58,7 +60,7 @@ protected:
     }
 
     void nodo(int numero, std::vector<termino> resolvente, sustitucion unificador, termino padre,
-              int nivel, lista_nombres nombres, sustitucion respuesta) {
+              int nivel, lista_nombres nombres) {
         nodo_sld& n = m_nodos.emplace_back();
         n.numero = numero;
         n.resolvente = m_terminos.emplace_back(std::move(resolvente));
@@ -68,7 +70,6 @@ protected:
         n.indice = 1;
         n.arco = tipo_arco::clausula;
         n.nombres = m_nombres.emplace_back(std::move(nombres));
-        n.respuesta = m_sustituciones.emplace_back(std::move(respuesta));
         n.resultado = resultado_nodo::fallo;
     }
     void hijos(std::size_t padre, std::initializer_list<std::size_t> indices) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "logica/prolog.h"
+#include "motor/respuestas.h"
 
 namespace quilvar::prueba {
 
@@ -46,15 +47,22 @@ std::string texto_resultado(const nodo_sld& n) {
     return "?";
 }
 
-void imprimir(const nodo_sld& n, std::string& salida) {
+void imprimir(const nodo_sld& n, const sustitucion& respuesta, std::string& salida) {
     const lista_nombres nombres(n.nombres.begin(), n.nombres.end());
     salida += std::string(2 * static_cast<std::size_t>(n.nivel), ' ');
     salida += std::to_string(n.numero) + " " + lista_textos(n.resolvente, nombres) + " " +
               texto_sustitucion(n.unificador, n.nombres) + " " +
               prolog::escribir_q(n.objetivo_padre, nombres) + " " + std::to_string(n.nivel) + "/" +
               std::to_string(n.indice) + " " + texto_arco(n) + " " +
-              texto_sustitucion(n.respuesta, n.nombres) + " " + texto_resultado(n) + "\n";
-    for (const nodo_sld* h : n.hijos) imprimir(*h, salida);
+              texto_sustitucion(respuesta, n.nombres) + " " + texto_resultado(n) + "\n";
+    for (const nodo_sld* h : n.hijos) {
+        // Composed here from the unifiers, and checked against the engine's own walk up.
+        const sustitucion de_hijo = calcular_RC(respuesta, h->unificador);
+        if (texto_sustitucion(de_hijo, h->nombres) != texto_sustitucion(respuesta_de(*h), h->nombres)) {
+            salida += "respuesta_de differs at node " + std::to_string(h->numero) + "\n";
+        }
+        imprimir(*h, de_hijo, salida);
+    }
 }
 
 void recorrer(const nodo_sld& n, const std::function<void(const nodo_sld&)>& f) {
@@ -77,7 +85,7 @@ std::string texto_sustitucion(std::span<const ligadura> s, std::span<const entra
 
 std::string imprimir_arbol(const arbol_sld& arbol) {
     std::string salida;
-    if (arbol.raiz != nullptr) imprimir(*arbol.raiz, salida);
+    if (arbol.raiz != nullptr) imprimir(*arbol.raiz, crear_registro_RC(arbol.raiz->nombres), salida);
     return salida;
 }
 
@@ -86,7 +94,7 @@ std::string respuestas_exito(const arbol_sld& arbol) {
     recorrer(*arbol.raiz, [&](const nodo_sld& n) {
         if (n.resultado != resultado_nodo::exito) return;
         std::vector<termino> valores;
-        for (const auto& l : n.respuesta) valores.push_back(l.valor);
+        for (const auto& l : respuesta_de(n)) valores.push_back(l.valor);
         const termino lista = termino::lista(valores);
         lista_nombres nombres;
         char letra = 'A';

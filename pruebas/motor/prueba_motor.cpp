@@ -167,7 +167,7 @@ TEST(MotorNombres, CadaHijoGuardaLosNombresQueSusTextosMuestran) {
     const nodo_sld* n = prim.raiz->hijos[0]->hijos[0];  // [!, 1 > 0, 1 < 5]
     ASSERT_EQ(n->hijos.size(), 1u);
     EXPECT_EQ(n->hijos[0]->nombres.data(), n->nombres.data());
-    EXPECT_EQ(n->hijos[0]->respuesta.data(), n->respuesta.data());
+    EXPECT_TRUE(n->hijos[0]->unificador.empty());  // so its answer is its parent's
     EXPECT_EQ(nombres(*n), "A W1 _A2 ");  // X1 is gone: A took its place
 }
 
