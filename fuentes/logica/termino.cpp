@@ -256,7 +256,17 @@ bool iguales(termino a, termino b) {
             if (ca != b.clase() || !iguales_nodo(a, b, ca)) return false;
             if (ca == clase_termino::compuesto) {
                 const auto xa = a.argumentos(), xb = b.argumentos();
-                for (std::size_t i = xa.size() - 1; i-- > 0;) pendientes.emplace_back(xa[i], xb[i]);
+                for (std::size_t i = xa.size() - 1; i-- > 0;) {
+                    if (xa[i].mismo(xb[i])) continue;
+                    // Atomic arguments are settled at once, so that two long lists that differ
+                    // early are told apart before their tails are followed to the end.
+                    if (!xa[i].es_compuesto() || !xb[i].es_compuesto()) {
+                        const auto ci = xa[i].clase();
+                        if (ci != xb[i].clase() || !iguales_nodo(xa[i], xb[i], ci)) return false;
+                        continue;
+                    }
+                    pendientes.emplace_back(xa[i], xb[i]);
+                }
                 a = xa.back();
                 b = xb.back();
                 continue;

@@ -79,9 +79,22 @@ thread_local std::vector<termino> calculo_clave::m_vistas;
 thread_local std::vector<termino> calculo_clave::m_pila;
 
 // A one-to-one correspondence of variables built while two terms are walked together.
+// Walks keep their own stacks: answers and resolvents can be nested deeper than the C stack.
 class comparacion_variante {
 public:
     bool variantes(termino a, termino b) {
+        m_pila.clear();
+        m_pila.emplace_back(a, b);
+        while (!m_pila.empty()) {
+            const auto [x, y] = m_pila.back();
+            m_pila.pop_back();
+            if (!paso(x, y)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool paso(termino a, termino b) {
         if (a.es_variable() || b.es_variable()) {
             if (!a.es_variable() || !b.es_variable()) return false;
             for (const auto& [x, y] : m_pares) {
@@ -93,25 +106,26 @@ public:
         if (a.es_compuesto() && b.es_compuesto()) {
             if (a.nombre() != b.nombre() || a.aridad() != b.aridad()) return false;
             const auto xa = a.argumentos(), xb = b.argumentos();
-            for (std::size_t i = 0; i < xa.size(); ++i) {
-                if (!variantes(xa[i], xb[i])) return false;
-            }
+            for (std::size_t i = xa.size(); i-- > 0;) m_pila.emplace_back(xa[i], xb[i]);
             return true;
         }
         return iguales(a, b);
     }
 
-private:
     std::vector<std::pair<termino, termino>> m_pares;
+    std::vector<std::pair<termino, termino>> m_pila;
 };
 
 // Whether `t` stands at a position of `a` exactly when it stands there in `b` (same shape).
 bool mismas_posiciones(termino t, termino a, termino b) {
-    if (iguales(a, t) != iguales(b, t)) return false;
-    if (!a.es_compuesto()) return true;
-    const auto xa = a.argumentos(), xb = b.argumentos();
-    for (std::size_t i = 0; i < xa.size(); ++i) {
-        if (!mismas_posiciones(t, xa[i], xb[i])) return false;
+    std::vector<std::pair<termino, termino>> pila{{a, b}};
+    while (!pila.empty()) {
+        const auto [x, y] = pila.back();
+        pila.pop_back();
+        if (iguales(x, t) != iguales(y, t)) return false;
+        if (!x.es_compuesto() || !y.es_compuesto()) continue;
+        const auto xa = x.argumentos(), xb = y.argumentos();
+        for (std::size_t i = 0; i < xa.size() && i < xb.size(); ++i) pila.emplace_back(xa[i], xb[i]);
     }
     return true;
 }

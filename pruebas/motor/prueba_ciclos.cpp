@@ -4,6 +4,7 @@
 // that differed for two repeating nodes would show here as a missed cycle leaf.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "impresion.h"
@@ -103,6 +104,24 @@ const caso_ciclos casos_ciclos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Motor, CiclosComoLaRegla, testing::ValuesIn(casos_ciclos),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(MotorCiclos, UnaRespuestaMuyProfundaSeComparaSinAgotarLaPila) {
+    // A list of 300,000 elements in the answer: keys, summaries and the full comparison all
+    // walk it, none of them by recursion.
+    std::string lista = "[0";
+    for (int i = 1; i < 300000; ++i) lista += "," + std::to_string(i);
+    const std::string programa = "q(" + lista + "]).\nr(X) :- r(X).\n";
+    for (const bool interruptor : {false, true}) {
+        opciones_construccion o;
+        o.reglas.ciclos = interruptor;
+        const arbol_sld arbol = prueba::construir_desde_textos(programa, ":- q(L), r(L).", o);
+        ASSERT_EQ(arbol.numero_nodos, 3u);
+        const nodo_sld& tercero = *arbol.raiz->hijos[0]->hijos[0];
+        EXPECT_EQ(tercero.resultado, resultado_nodo::ciclo);
+        EXPECT_EQ(tercero.ciclo, tipo_ciclo::ciclica);
+        EXPECT_EQ(tercero.referencia, 2);
+    }
+}
 
 }  // namespace
 }  // namespace quilvar
