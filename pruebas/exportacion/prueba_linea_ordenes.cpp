@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -36,7 +37,7 @@ class LineaOrdenes : public ::testing::Test {
 protected:
     void SetUp() override {
         carpeta = fs::temp_directory_path() /
-                  ("quilvar-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ("quilvar-cli-" +  std::to_string(getpid()) + "_" +std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(carpeta);
     }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         pruebas::aplicacion();
         carpeta = fs::temp_directory_path() /
-                  ("quilvar_exportar_" +
+                  ("quilvar_exportar_" + std::to_string(getpid()) + "_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(carpeta);
         fs::create_directories(carpeta);
@@ -382,7 +383,7 @@ TEST_F(Imprimir, FallosSeInforman) {
 #ifdef QUILVAR_EJECUTABLE
 // The four picture formats from the command line, with no display.
 TEST(ExportarOrdenes, CuatroFormatosSinPantalla) {
-    const fs::path carpeta = fs::temp_directory_path() / "quilvar_exportar_ordenes";
+    const fs::path carpeta = fs::temp_directory_path() / ("quilvar_exportar_ordenes_" + std::to_string(getpid()));
     fs::remove_all(carpeta);
     fs::create_directories(carpeta);
     const std::string raiz = QUILVAR_RAIZ;

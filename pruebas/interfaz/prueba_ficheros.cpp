@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         pruebas::aplicacion();
         carpeta = fs::temp_directory_path() /
-                  ("quilvar_ficheros_" +
+                  ("quilvar_ficheros_" + std::to_string(getpid()) + "_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(carpeta);
         fs::create_directories(carpeta);

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <chrono>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         pruebas::aplicacion();
         carpeta = fs::temp_directory_path() /
-                  ("quilvar_ventana_" +
+                  ("quilvar_ventana_" + std::to_string(getpid()) + "_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(carpeta);
         fs::create_directories(carpeta);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +16,8 @@ class directorio_temporal {
 public:
     directorio_temporal() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string nombre = "quilvar_";
+        // The process id keeps two runs of the same test (two build folders) apart.
+        std::string nombre = "quilvar_" + std::to_string(getpid()) + "_";
         if (info) nombre += std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : nombre) {
             if (c == '/') c = '_';

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class ConstruirReal : public ::testing::Test {
 protected:
     void SetUp() override {
         carpeta = fs::temp_directory_path() /
-                  ("quilvar_real_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("quilvar_real_" +  std::to_string(getpid()) + "_" +std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(carpeta);
         infoG.programa = (carpeta / "programa.pl").string();
         infoG.objetivo = (carpeta / "objetivo.pl").string();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <string>
@@ -21,7 +22,7 @@ class IdiomaFichero : public ::testing::Test {
 protected:
     void SetUp() override {
         carpeta = fs::temp_directory_path() /
-                  ("quilvar_idioma_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("quilvar_idioma_" +  std::to_string(getpid()) + "_" +std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(carpeta);
         fs::create_directories(carpeta / "lenguaje");
         opciones.fichero_ajustes = carpeta / "sld.ini";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -249,7 +250,7 @@ class Ajustes : public ::testing::Test {
 protected:
     void SetUp() override {
         ruta = std::filesystem::temp_directory_path() /
-               ("quilvar_sld_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ini");
+               ("quilvar_sld_" +  std::to_string(getpid()) + "_" +std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ini");
     }
     void TearDown() override { std::filesystem::remove(ruta); }
     void escribir(const std::string& texto) { std::ofstream(ruta, std::ios::binary) << texto; }
