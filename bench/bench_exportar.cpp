@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../pruebas/interfaz/arbol_de_prueba.h"
+#include "banco_ventana.h"
 #include "interfaz/exportar_eps.h"
 #include "interfaz/exportar_imagen.h"
 #include "interfaz/kit_qt.h"
@@ -18,30 +18,9 @@
 namespace quilvar {
 namespace {
 
-struct banco {
-    explicit banco(int profundidad) : arbol(pruebas::arbol_binario(profundidad)) {
-        servicios_ejecucion s;
-        s.construccion = [this](const std::string&, const std::string&,
-                                const opciones_construccion&) { return arbol; };
-        s.medida = [](const std::string& t, int tamano) { return ancho_texto(tamano, t); };
-        s.textos = &textos;
-        ejec = std::make_unique<ejecucion>(infoG, infoV, infoC, infoCol, recArbol, recProg, s);
-        if (!ejec->construir()) std::abort();
-        zd = std::make_unique<zona_dibujo>(vista, recArbol, recProg, infoV, infoC, infoG, infoCol,
-                                           &textos);
-        zd->programa_return();
-    }
-    arbol_visual arbol;
-    idioma textos;
-    recorrido<informacion_arbol> recArbol;
-    recorrido<informacion_programa> recProg;
-    informacion_general infoG;
-    informacion_construccion infoC;
-    informacion_visualizacion infoV;
-    informacion_colores infoCol;
-    std::unique_ptr<ejecucion> ejec;
-    lienzo vista;
-    std::unique_ptr<zona_dibujo> zd;
+// The drawing zone over a complete binary tree of the given depth.
+struct banco : banco_ventana {
+    explicit banco(int profundidad) : banco_ventana(profundidad) { zd->programa_return(); }
 };
 
 // Depth 16: 131,071 nodes.
