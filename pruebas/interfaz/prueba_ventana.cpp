@@ -561,6 +561,17 @@ TEST_F(Ventana, Capturas) {
     QApplication::processEvents();
     EXPECT_TRUE(t->grab().save(QString::fromStdString((salida / "traza.png").string())));
     pulsar(t, "aceptar");
+    // The two settings dialogs, as they open over the window.
+    for (const auto& [abrir_dialogo, nombre] :
+         std::initializer_list<std::pair<void (myapp::*)(), const char*>>{
+             {&myapp::visualizacion, "visualizacion"}, {&myapp::construccion, "construccion"}}) {
+        (ventana.get()->*abrir_dialogo)();
+        QWidget* d = dialogo(nombre);
+        ASSERT_NE(d, nullptr) << nombre;
+        QApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(QString::fromStdString((salida / (std::string(nombre) + ".png")).string())));
+        pulsar(d, "cancelar");
+    }
 }
 
 }  // namespace
