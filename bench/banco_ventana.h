@@ -1,6 +1,8 @@
 // A drawing zone over a large synthetic tree, offscreen, for the window's benchmarks.
 #pragma once
 
+#include <QApplication>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 
@@ -40,5 +42,15 @@ struct banco_ventana {
     lienzo vista;
     std::unique_ptr<zona_dibujo> zd;
 };
+
+// The benchmarks' main under an offscreen Qt application.
+inline int ejecutar_bancos_con_qt(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace quilvar

@@ -73,11 +73,4 @@ BENCHMARK(BM_pintar_pantalla)->Arg(16)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace quilvar
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return quilvar::ejecutar_bancos_con_qt(argc, argv); }

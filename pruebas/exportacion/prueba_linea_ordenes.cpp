@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <cstdio>
 
+#include "../carpeta_de_prueba.h"
 #include "exportacion/linea_ordenes.h"
 
 namespace quilvar {
@@ -36,10 +37,7 @@ std::string leer(const fs::path& ruta) {
 class LineaOrdenes : public ::testing::Test {
 protected:
     void SetUp() override {
-        carpeta = fs::temp_directory_path() /
-                  ("quilvar-cli-" +  std::to_string(getpid()) + "_" +std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(carpeta);
+        carpeta = pruebas::carpeta_de_prueba("quilvar-cli");
     }
     void TearDown() override { fs::remove_all(carpeta); }
     fs::path escribir(const std::string& nombre, const std::string& texto) {

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../carpeta_de_prueba.h"
 #include "arbol_de_prueba.h"
 #include "entorno.h"
 #include "interfaz/exportar_eps.h"
@@ -41,11 +42,7 @@ class Exportar : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::aplicacion();
-        carpeta = fs::temp_directory_path() /
-                  ("quilvar_exportar_" + std::to_string(getpid()) + "_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
+        carpeta = pruebas::carpeta_de_prueba("quilvar_exportar");
     }
     void TearDown() override {
         ventana.reset();

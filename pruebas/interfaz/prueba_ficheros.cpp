@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../carpeta_de_prueba.h"
 #include "entorno.h"
 #include "interfaz/consultar.h"
 #include "interfaz/editor_externo.h"
@@ -56,11 +57,7 @@ class Ficheros : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::aplicacion();
-        carpeta = fs::temp_directory_path() /
-                  ("quilvar_ficheros_" + std::to_string(getpid()) + "_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
+        carpeta = pruebas::carpeta_de_prueba("quilvar_ficheros");
         programa = carpeta / "programa.pl";
         objetivo = carpeta / "objetivo.pl";
         escribir(programa, programa_abuelo);

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../carpeta_de_prueba.h"
 #include "arbol_de_prueba.h"
 #include "entorno.h"
 #include "interfaz/capa_arbol.h"
@@ -41,11 +42,7 @@ class Ventana : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::aplicacion();
-        carpeta = fs::temp_directory_path() /
-                  ("quilvar_ventana_" + std::to_string(getpid()) + "_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
+        carpeta = pruebas::carpeta_de_prueba("quilvar_ventana");
         arbol = pruebas::arbol_abuelo();
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "../carpeta_de_prueba.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,18 +14,7 @@ namespace quilvar::pruebas {
 
 class directorio_temporal {
 public:
-    directorio_temporal() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps two runs of the same test (two build folders) apart.
-        std::string nombre = "quilvar_" + std::to_string(getpid()) + "_";
-        if (info) nombre += std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : nombre) {
-            if (c == '/') c = '_';
-        }
-        m_ruta = std::filesystem::temp_directory_path() / nombre;
-        std::filesystem::remove_all(m_ruta);
-        std::filesystem::create_directories(m_ruta);
-    }
+    directorio_temporal() : m_ruta(carpeta_de_prueba("quilvar")) {}
     ~directorio_temporal() {
         std::error_code ec;
         std::filesystem::remove_all(m_ruta, ec);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../carpeta_de_prueba.h"
 #include "modelo/ejecucion.h"
 #include "modelo/informacion_colores.h"
 #include "modelo/informacion_construccion.h"
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 class ConstruirReal : public ::testing::Test {
 protected:
     void SetUp() override {
-        carpeta = fs::temp_directory_path() /
-                  ("quilvar_real_" +  std::to_string(getpid()) + "_" +std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(carpeta);
+        carpeta = pruebas::carpeta_de_prueba("quilvar_real");
         infoG.programa = (carpeta / "programa.pl").string();
         infoG.objetivo = (carpeta / "objetivo.pl").string();
         servicios.textos = &textos;

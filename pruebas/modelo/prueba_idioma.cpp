@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../carpeta_de_prueba.h"
 #include "logica/mensajes.h"
 #include "modelo/idioma.h"
 
@@ -21,9 +22,7 @@ const fs::path raiz = QUILVAR_RAIZ;
 class IdiomaFichero : public ::testing::Test {
 protected:
     void SetUp() override {
-        carpeta = fs::temp_directory_path() /
-                  ("quilvar_idioma_" +  std::to_string(getpid()) + "_" +std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(carpeta);
+        carpeta = pruebas::carpeta_de_prueba("quilvar_idioma");
         fs::create_directories(carpeta / "lenguaje");
         opciones.fichero_ajustes = carpeta / "sld.ini";
         opciones.carpeta = carpeta / "lenguaje";
